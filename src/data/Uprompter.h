@@ -1,0 +1,55 @@
+#pragma once
+
+// Every message, question, input box and file dialog the program shows goes through a
+// Prompter. The windows use the Qt one; tests and the command-line companion plug in their own.
+// It is declared down here because the table rules already speak to the user.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What an open or save dialog is asked for.
+struct FileDialogRequest {
+    QString title;
+    QString filter;            // "Show Databases  (*.dbf)|*.dbf": description|pattern pairs
+    QString defaultExtension;  // without the dot
+    QString folder;            // where the dialog starts
+    QString proposedName;      // proposed file name (may be a full path); empty for none
+    bool mustExist = false;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Standard boxes.
+    virtual void information(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool confirm(const QString& text) = 0;
+
+    // The message dialog: ";" (and CR or LF) break lines, buttons are blank-separated words
+    // ("Yes No", "Cancel Pack"), the answer is the letter of the pressed word (see
+    // messageAnswerLetter). An empty buttons text shows a single "Ok".
+    enum class Mark { None, Information, Warning, Error, Question };
+    virtual QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None) = 0;
+
+    // Input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& value) = 0;
+
+    // File dialogs; nullopt when cancelled.
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+};
+
+// The lines a message text is shown as: each ";" breaks the line, and so does a CR, an LF or
+// a CR LF pair.
+QStringList messageLines(const QString& text);
+// The button words of a message dialog; "Ok" when none are given.
+QStringList messageButtons(const QString& buttons);
+// The answer a button word gives: the letter after "&" when the word has one, otherwise its
+// first letter, upper-cased.
+QChar messageAnswerLetter(const QString& buttonWord);

@@ -1,0 +1,105 @@
+#pragma once
+
+// gendefs.ini, the settings file in the program folder. The file is opened, read or written
+// and closed again at every call; section and key names match without regard to case;
+// booleans are written 1/0 and read as "not 0"; a missing or unreadable value gives the
+// caller's default. Writes replace the file whole (temporary file and rename), so a failed
+// write never leaves half a file behind.
+
+#include <QString>
+
+class IniFile {
+public:
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    // A value that is not a whole decimal number (after trimming) gives the default.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+
+    // False when the file could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value) const;
+    bool writeInteger(const QString& section, const QString& key, int value) const;
+    bool writeBool(const QString& section, const QString& key, bool value) const;
+
+private:
+    QString path_;
+};
+
+// Last position and size of a window, as kept under the section named by its class.
+struct WindowPosition {
+    int top = -1;
+    int left = -1;
+    int height = -1;
+    int width = -1;
+};
+
+// The program's settings, one accessor per key. Where the program's windows read a key with
+// different defaults, the reader passes its own default.
+class GenDefs {
+public:
+    explicit GenDefs(const QString& iniPath) : ini_(iniPath) {}
+    const IniFile& ini() const { return ini_; }
+
+    static inline const QString kUnknown = QStringLiteral("Unknown");
+
+    QString lastOpenedShow() const;
+    bool setLastOpenedShow(const QString& path) const;
+    QString lastMailingShow() const;
+    bool setLastMailingShow(const QString& showNumber) const;
+
+    QString clubName() const;
+    bool setClubName(const QString& name) const;
+
+    struct Secretary {
+        QString name, address, city, state, zip, phone, email;
+    };
+    Secretary secretary() const;
+    bool setSecretary(const Secretary& info) const;
+
+    QString commentLine() const;
+    bool setCommentLine(const QString& line) const;
+
+    bool enterAsTab(bool def) const;
+    bool pgdnAsSave(bool def) const;
+    bool autoCaps(bool def) const;
+    bool setKeyboard(bool enterAsTab, bool pgdnAsSave, bool autoCaps) const;
+
+    // "AfterAutomatic", "InputAutomatic" or "Manual"; see teamNumberMode for how it is compared.
+    QString armbands(const QString& def) const;
+    bool setArmbands(const QString& mode) const;
+    int digits(int def) const;
+    bool setDigits(int digits) const;
+    QString armbandStart() const;
+    bool setArmbandStart(const QString& start) const;
+    int armbandIncrement() const;
+    bool setArmbandIncrement(int step) const;
+    bool combineDivisions() const;
+    bool setCombineDivisions(bool on) const;
+
+    // The recap sheet's names: "ContactName", "RepName", "DeskName", "TimerName", "ScorerName".
+    QString recapName(const QString& key) const;
+    bool setRecapName(const QString& key, const QString& name) const;
+
+    WindowPosition windowPosition(const QString& windowClass) const;
+    bool setWindowPosition(const QString& windowClass, const WindowPosition& position) const;
+
+private:
+    IniFile ini_;
+};
+
+// Readers' defaults where they differ between windows.
+namespace defaults {
+inline constexpr bool kKeyboardEditingWindows = true;  // main window, dog master, defaults dialog
+inline constexpr bool kKeyboardOwnerEdit = false;       // owner edit (and EnterAsTab of return labels)
+inline const QString kArmbandsMode = QStringLiteral("AfterAutomatic");
+inline const QString kArmbandsModeTeamWindow = QStringLiteral("InputAutomatic");
+inline constexpr int kDigits = 3;
+inline constexpr int kDigitsTeamWindow = 2;
+}  // namespace defaults
+
+// How team numbers are made, from the first letter of the Armbands value (upper-cased, after
+// trimming): 'A' after all entries are in, 'I' as entries are saved, 'M' by hand.
+enum class TeamNumberMode { After, Input, Manual, Other };
+TeamNumberMode teamNumberMode(const QString& armbands);

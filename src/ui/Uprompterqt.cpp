@@ -1,0 +1,112 @@
+#include "ui/Uprompterqt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QString title()
+{
+    return QApplication::applicationDisplayName();
+}
+}  // namespace
+
+void QtPrompter::information(const QString& text)
+{
+    QMessageBox::information(parent_, title(), text);
+}
+
+void QtPrompter::error(const QString& text)
+{
+    QMessageBox::critical(parent_, title(), text);
+}
+
+bool QtPrompter::confirm(const QString& text)
+{
+    return QMessageBox::question(parent_, title(), text, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                              QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Question};
+    QMessageBox box(icons[static_cast<int>(mark)], title(), messageLines(text).join(QLatin1Char('\n')),
+                    QMessageBox::NoButton, parent_);
+    const QStringList words = messageButtons(buttons);
+    QAbstractButton* escape = nullptr;
+    for (const QString& word : words) {
+        QPushButton* button = box.addButton(word, QMessageBox::ActionRole);
+        const QString plain = QString(word).remove(QLatin1Char('&'));
+        if (plain.compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0
+            || plain.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
+            escape = button;
+    }
+    const QList<QAbstractButton*> made = box.buttons();
+    box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
+    box.setEscapeButton(escape ? escape : made.back());
+    box.exec();
+    const qsizetype pressed = made.indexOf(box.clickedButton());
+    return messageAnswerLetter(words.at(pressed >= 0 ? pressed : words.size() - 1));
+}
+
+std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
+                                         const QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString& description = parts.at(i);
+        filters << (description.contains(QLatin1Char('(')) ? description
+                                                            : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+QString startPath(const FileDialogRequest& request)
+{
+    if (request.proposedName.isEmpty())
+        return request.folder;
+    if (QFileInfo(request.proposedName).isAbsolute())
+        return request.proposedName;
+    return QDir(request.folder).filePath(request.proposedName);
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, startPath(request), qtFileFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen && request.mustExist ? QFileDialog::ExistingFile
+                                                                            : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+}  // namespace
+
+std::optional<QString> QtPrompter::openFile(const FileDialogRequest& request)
+{
+    return runFileDialog(parent_, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPrompter::saveFile(const FileDialogRequest& request)
+{
+    return runFileDialog(parent_, request, QFileDialog::AcceptSave);
+}

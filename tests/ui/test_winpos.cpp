@@ -1,0 +1,69 @@
+#include "TempHome.h"
+#include "ui/Uprompterqt.h"
+#include "ui/Uwinpos.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(WindowPlacement, CentredAtDesignedSizeWhenNothingIsStored)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const struct {
+        WindowPosition stored;
+        QRect expected;
+    } cases[] = {
+        {{-1, -1, -1, -1}, QRect(240, 212, 800, 600)},
+        {{-1, 50, 100, 100}, QRect(240, 212, 800, 600)},   // only Top decides
+        {{10, 20, 300, 400}, QRect(20, 10, 400, 300)},
+        {{0, 0, -1, -1}, QRect(0, 0, 800, 600)},           // a lost size keeps the designed one
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placeWindow(c.stored, QSize(800, 600), screen), c.expected) << c.stored.top;
+    // A second screen's offset is kept.
+    EXPECT_EQ(placeWindow({}, QSize(200, 100), QRect(1280, 0, 1000, 800)), QRect(1680, 350, 200, 100));
+}
+
+TEST(WindowPlacement, KeeperRestoresOnCreationAndWritesOnDestruction)
+{
+    TempHome home;
+    const GenDefs settings = home.settings();
+    ASSERT_TRUE(settings.setWindowPosition(QStringLiteral("TDogForm"), {30, 40, 250, 350}));
+    {
+        QWidget window;
+        window.resize(500, 400);
+        new WindowPositionKeeper(&window, settings, QStringLiteral("TDogForm"));
+        EXPECT_EQ(window.pos(), QPoint(40, 30));
+        EXPECT_EQ(window.size(), QSize(350, 250));
+        window.move(70, 60);
+        window.resize(360, 260);
+    }
+    const WindowPosition p = settings.windowPosition(QStringLiteral("TDogForm"));
+    EXPECT_EQ(p.top, 60);
+    EXPECT_EQ(p.left, 70);
+    EXPECT_EQ(p.height, 260);
+    EXPECT_EQ(p.width, 360);
+}
+
+TEST(WindowPlacement, FirstOpeningWritesItsSectionOnClose)
+{
+    TempHome home;
+    const GenDefs settings = home.settings();
+    {
+        QWidget window;
+        window.resize(320, 200);
+        new WindowPositionKeeper(&window, settings, QStringLiteral("TRibbonForm"));
+        EXPECT_EQ(window.size(), QSize(320, 200));
+    }
+    const WindowPosition p = settings.windowPosition(QStringLiteral("TRibbonForm"));
+    EXPECT_NE(p.top, -1);
+    EXPECT_EQ(p.width, 320);
+    EXPECT_EQ(p.height, 200);
+}
+
+TEST(FileDialogFilter, PairsBecomeQtFilters)
+{
+    EXPECT_EQ(qtFileFilter(QStringLiteral("Show Databases  (*.dbf)|*.dbf")), QStringLiteral("Show Databases  (*.dbf)"));
+    EXPECT_EQ(qtFileFilter(QStringLiteral("Rich Text|*.rtf|Text|*.txt;*.lst")),
+              QStringLiteral("Rich Text (*.rtf);;Text (*.txt *.lst)"));
+}
