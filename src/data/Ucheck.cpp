@@ -1,0 +1,98 @@
+#include "data/Ucheck.h"
+
+#include "data/Ufolders.h"
+#include "data/Utables.h"
+
+#include <QDir>
+
+namespace {
+
+QString describe(const dbf::FieldDef& f)
+{
+    QString text = QStringLiteral("%1 %2 %3").arg(QString::fromStdString(f.name).toUpper()).arg(QLatin1Char(f.type)).arg(f.length);
+    if (f.decimals > 0)
+        text += QStringLiteral(",%1").arg(f.decimals);
+    return text;
+}
+
+// Differences between a table's fields and the program's definition of it.
+QStringList structureFaults(const dbf::TTzDbf& t, const tables::TableDef& def)
+{
+    QStringList faults;
+    if (t.FieldCount() != static_cast<int>(def.fields.size()))
+        faults << QStringLiteral("has %1 fields; the program expects %2").arg(t.FieldCount()).arg(def.fields.size());
+    const int n = std::min(t.FieldCount(), static_cast<int>(def.fields.size()));
+    for (int i = 1; i <= n; ++i) {
+        const dbf::FieldDef& want = def.fields[static_cast<std::size_t>(i - 1)];
+        const dbf::Field& have = t.FieldInfo(i);
+        dbf::FieldDef upperWant = want;
+        for (char& c : upperWant.name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool same = have.name == upperWant.name && (have.type == want.type || (have.type == 'F' && want.type == 'N'))
+                          && have.length == want.length && have.decimals == want.decimals;
+        if (!same)
+            faults << QStringLiteral("field %1 is %2; the program expects %3").arg(i).arg(describe(have)).arg(describe(want));
+    }
+    return faults;
+}
+
+void checkTable(const QString& home, const QString& path, tables::Folder folder, FolderCheck& result)
+{
+    ++result.tables;
+    const QString name = QDir(home).relativeFilePath(path);
+    auto report = [&](const QString& what) { result.problems << name + QStringLiteral(": ") + what; };
+    const tables::TableDef* def = tables::forFile(QFileInfo(path).fileName().toStdString(), folder);
+    if (folder == tables::Folder::Shows && showNumberFromFileName(path) == 0)
+        report(QStringLiteral("the file name holds no show number"));
+    dbf::TTzDbf t;
+    t.SetDbfFileName(path.toStdString());
+    t.SetExclusive(false);
+    try {
+        t.Open();
+    } catch (const dbf::DbfError& e) {
+        report(QString::fromStdString(e.what()));
+        return;
+    }
+    for (const std::string& line : t.OpenReport())
+        report(QString::fromStdString(line));
+    if (def) {
+        const QStringList faults = structureFaults(t, *def);
+        for (const QString& fault : faults)
+            report(fault);
+        if (faults.isEmpty() && !def->tags.empty()) {
+            try {
+                t.MakeIndex({}, def->tags);
+            } catch (const dbf::DbfError& e) {
+                report(QString::fromStdString(e.what()));
+            }
+        }
+    }
+    for (const dbf::ValueProblem& p : t.CheckValues()) {
+        const QString where = p.field.empty() ? QStringLiteral("record %1").arg(p.recNo)
+                                              : QStringLiteral("record %1, field %2").arg(p.recNo).arg(QString::fromStdString(p.field));
+        report(QStringLiteral("%1: \"%2\" %3").arg(where, QString::fromStdString(p.text), QString::fromStdString(p.fault)));
+    }
+}
+
+void checkFolder(const QString& home, const QString& folder, tables::Folder kind, FolderCheck& result)
+{
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        checkTable(home, dir.filePath(file), kind, result);
+}
+
+}  // namespace
+
+FolderCheck checkProgramFolder(const QString& home)
+{
+    FolderCheck result;
+    const Folders folders(home);
+    checkFolder(home, folders.userData(), tables::Folder::UserData, result);
+    checkFolder(home, folders.programData(), tables::Folder::ProgramData, result);
+    checkFolder(home, folders.shows(), tables::Folder::Shows, result);
+    const QStringList catalogues = QDir(folders.catalogues()).entryList({QStringLiteral("cat*")}, QDir::Dirs, QDir::Name);
+    for (const QString& cat : catalogues)
+        checkFolder(home, folders.catalogues() + cat, tables::Folder::Catalogue, result);
+    return result;
+}

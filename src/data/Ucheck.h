@@ -1,0 +1,14 @@
+#pragma once
+
+// The health check of a program folder: every table is opened and read, and whatever is
+// wrong is reported (the command-line companion's "check").
+
+#include <QString>
+#include <QStringList>
+
+struct FolderCheck {
+    int tables = 0;         // tables looked at
+    QStringList problems;   // one line each, naming the file (relative to the program folder)
+};
+
+FolderCheck checkProgramFolder(const QString& home);

@@ -1,0 +1,1219 @@
+#include "data/engine/Udbf.h"
+
+#include "data/engine/Ucodepage.h"
+#include "data/engine/Ukeyexpr.h"
+#include "data/engine/Umdx.h"
+#include "data/engine/Uplatform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+
+namespace fs = std::filesystem;
+
+namespace dbf {
+
+namespace {
+
+constexpr unsigned char kLanguageDriver1252 = 0x03;
+constexpr char kEndMark = 0x1A;
+constexpr std::size_t kMaxFindLength = 100;
+
+std::string fileLabel(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
+
+[[noreturn]] void fail(const std::string& path, const std::string& what)
+{
+    throw DbfError(fileLabel(path) + ": " + what);
+}
+
+unsigned u16(const std::string& b, std::size_t at)
+{
+    return static_cast<unsigned char>(b[at]) | (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
+}
+
+unsigned u32(const std::string& b, std::size_t at)
+{
+    return u16(b, at) | (u16(b, at + 2) << 16);
+}
+
+void put16(std::string& b, std::size_t at, unsigned v)
+{
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& b, std::size_t at, unsigned v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+void stampToday(std::string& header)
+{
+    const auto today = std::chrono::year_month_day(
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    header[1] = static_cast<char>(static_cast<int>(today.year()) - 1900);
+    header[2] = static_cast<char>(static_cast<unsigned>(today.month()));
+    header[3] = static_cast<char>(static_cast<unsigned>(today.day()));
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\0'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A stored number, read strictly: nothing but blanks around one decimal number.
+std::optional<double> parseNumber(std::string_view raw)
+{
+    std::string_view s = trimmed(raw);
+    if (s.empty())
+        return 0.0;
+    if (s.front() == '+')
+        s.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+
+bool validDate(std::string_view s)
+{
+    if (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int y = std::stoi(std::string(s.substr(0, 4)));
+    const unsigned m = static_cast<unsigned>(std::stoi(std::string(s.substr(4, 2))));
+    const unsigned d = static_cast<unsigned>(std::stoi(std::string(s.substr(6, 2))));
+    return std::chrono::year_month_day(std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)).ok();
+}
+
+bool blankText(std::string_view s)
+{
+    return trimmed(s).empty();
+}
+
+bool trueMark(char c)
+{
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+// The bytes a value takes in a field, or an error text.
+struct Formatted {
+    std::string bytes;
+    std::string error;
+};
+
+Formatted formatNumber(const dbf::Field& f, double value)
+{
+    std::string s = dbaseStr(value, f.length, f.decimals);
+    const bool fits = s.find('*') == std::string::npos
+                      && (f.decimals == 0 || s[static_cast<std::size_t>(f.length - f.decimals - 1)] == '.');
+    if (!fits)
+        return {{}, "the number does not fit in field " + f.name};
+    return {s, {}};
+}
+
+// Text (Windows-1252) as the bytes of a field of any type.
+Formatted formatText(const dbf::Field& f, std::string_view text)
+{
+    const auto width = static_cast<std::size_t>(f.length);
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        if (blankText(text))
+            return {std::string(width, ' '), {}};
+        const auto value = parseNumber(text);
+        if (!value)
+            return {{}, "\"" + cp1252ToUtf8(trimmed(text)) + "\" is not a number for field " + f.name};
+        return formatNumber(f, *value);
+    }
+    case 'D': {
+        if (blankText(text))
+            return {std::string(width, ' '), {}};
+        if (!validDate(trimmed(text)))
+            return {{}, "\"" + cp1252ToUtf8(trimmed(text)) + "\" is not a date for field " + f.name};
+        return {std::string(trimmed(text)), {}};
+    }
+    case 'L': {
+        const std::string_view t = trimmed(text);
+        if (t.empty())
+            return {" ", {}};
+        return {trueMark(t.front()) ? "T" : "F", {}};
+    }
+    default: {
+        std::string s(text.substr(0, std::min(width, text.size())));
+        s.resize(width, ' ');
+        return {s, {}};
+    }
+    }
+}
+
+bool knownType(char t)
+{
+    return t == 'C' || t == 'N' || t == 'F' || t == 'D' || t == 'L' || t == 'M';
+}
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(upperCp1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string readWholeFile(const std::string& path, std::FILE* file)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec)
+        fail(path, "cannot be read (" + ec.message() + ")");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::rewind(file);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        fail(path, "cannot be read");
+    return bytes;
+}
+
+}  // namespace
+
+// --- Tags ------------------------------------------------------------------------------------
+
+struct TTzDbf::Tag {
+    std::string name;  // upper case
+    TagDef def;
+    KeyExpr expr;
+    std::size_t keyLen;
+    std::string keys;             // one key per record, by record number
+    std::vector<unsigned> order;  // record numbers in tag order
+
+    Tag(const TagDef& d, KeyExpr e)
+        : name(upper(d.name)), def(d), expr(std::move(e)), keyLen(static_cast<std::size_t>(expr.width()))
+    {
+    }
+
+    const char* key(unsigned rec) const { return keys.data() + (rec - 1) * keyLen; }
+
+    // Ascending by key then record number; a descending tag is that order reversed.
+    bool before(unsigned a, unsigned b) const
+    {
+        const int c = std::memcmp(key(a), key(b), keyLen);
+        const bool less = c < 0 || (c == 0 && a < b);
+        const bool greater = c > 0 || (c == 0 && a > b);
+        return def.descending ? greater : less;
+    }
+
+    void computeKey(const TTzDbf& t, unsigned rec)
+    {
+        expr.evaluateInto(t.record(static_cast<int>(rec)), static_cast<int>(rec), keys.data() + (rec - 1) * keyLen);
+    }
+
+    void build(const TTzDbf& t)
+    {
+        const auto n = static_cast<unsigned>(t.count_);
+        keys.assign(n * keyLen, ' ');
+        order.resize(n);
+        for (unsigned rec = 1; rec <= n; ++rec)
+            computeKey(t, rec);
+        std::iota(order.begin(), order.end(), 1U);
+        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return before(a, b); });
+    }
+
+    std::size_t posOf(unsigned rec) const
+    {
+        return static_cast<std::size_t>(
+            std::lower_bound(order.begin(), order.end(), rec, [this](unsigned a, unsigned b) { return before(a, b); })
+            - order.begin());
+    }
+
+    void insert(unsigned rec)
+    {
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(posOf(rec)), rec);
+    }
+
+    void erase(unsigned rec) { order.erase(order.begin() + static_cast<std::ptrdiff_t>(posOf(rec))); }
+
+    void append(const TTzDbf& t, unsigned rec)
+    {
+        keys.resize(rec * keyLen, ' ');
+        computeKey(t, rec);
+        insert(rec);
+    }
+
+    void update(const TTzDbf& t, unsigned rec)
+    {
+        std::string old(key(rec), keyLen);
+        computeKey(t, rec);
+        if (old == std::string_view(key(rec), keyLen))
+            return;
+        std::string now(key(rec), keyLen);
+        std::memcpy(keys.data() + (rec - 1) * keyLen, old.data(), keyLen);
+        erase(rec);
+        std::memcpy(keys.data() + (rec - 1) * keyLen, now.data(), keyLen);
+        insert(rec);
+    }
+
+    MdxTag forIndexFile() const
+    {
+        MdxTag m;
+        m.name = name;
+        m.expression = def.expression;
+        m.descending = def.descending;
+        m.keyLength = static_cast<int>(keyLen);
+        m.keys.reserve(order.size() * keyLen);
+        for (unsigned rec : order)
+            m.keys.append(key(rec), keyLen);
+        m.recNos = order;
+        return m;
+    }
+};
+
+// --- Opening ---------------------------------------------------------------------------------
+
+TTzDbf::TTzDbf() = default;
+
+TTzDbf::~TTzDbf()
+{
+    try {
+        Close();
+    } catch (const DbfError&) {
+        // Closing only writes derived index data; nothing posted can be lost here.
+    }
+}
+
+void TTzDbf::Open()
+{
+    if (Active())
+        return;
+    if (fileName_.empty())
+        throw DbfError("no table file name given");
+    if (!fs::exists(fileName_))
+        createFile();
+    std::FILE* file = std::fopen(fileName_.c_str(), "r+b");
+    // A table only read from (the source of AppendFrom) may sit on read-only media.
+    if (!file && !exclusive_)
+        file = std::fopen(fileName_.c_str(), "rb");
+    if (!file)
+        fail(fileName_, std::string("cannot be opened (") + std::strerror(errno) + ")");
+    if (exclusive_ && !lockExclusive(file)) {
+        std::fclose(file);
+        fail(fileName_, "is in use by another running copy of the program");
+    }
+    try {
+        readFile(readWholeFile(fileName_, file));
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    file_ = file;
+    state_ = State::Browse;
+    hideDeleted_ = false;
+    order_ = nullptr;
+    First();
+}
+
+void TTzDbf::readFile(std::string bytes)
+{
+    openReport_.clear();
+    if (bytes.size() < 33)
+        fail(fileName_, "is too short to be a dBASE table (" + std::to_string(bytes.size()) + " bytes)");
+    const auto version = static_cast<unsigned char>(bytes[0]);
+    if (version != 0x03 && version != 0x83 && version != 0x8B) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", version);
+        fail(fileName_, std::string("is not a dBASE III or IV table (version byte ") + hex + ")");
+    }
+    const std::size_t headerLen = u16(bytes, 8);
+    const std::size_t recLen = u16(bytes, 10);
+    if (headerLen > bytes.size())
+        fail(fileName_, "is too short for its own header (" + std::to_string(headerLen) + " bytes)");
+
+    std::vector<dbf::Field> fields;
+    std::size_t at = 32;
+    int offset = 1;
+    while (at < headerLen && bytes[at] != 0x0D) {
+        if (at + 32 > headerLen)
+            fail(fileName_, "has a header length of " + std::to_string(headerLen)
+                                + " bytes, which does not hold whole field descriptors");
+        dbf::Field f;
+        const char* nameStart = bytes.data() + at;
+        f.name = std::string(nameStart, strnlen(nameStart, 11));
+        f.name = upper(f.name);
+        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at + 11])));
+        f.length = static_cast<unsigned char>(bytes[at + 16]);
+        f.decimals = static_cast<unsigned char>(bytes[at + 17]);
+        f.offset = offset;
+        const std::string which = "field " + std::to_string(fields.size() + 1) + " (" + cp1252ToUtf8(f.name) + ")";
+        if (!knownType(f.type))
+            fail(fileName_, which + " has type '" + std::string(1, bytes[at + 11]) + "', which dBASE IV does not define");
+        if (f.length == 0 || (f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1)
+            || ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length && f.decimals > 0))
+            fail(fileName_, which + " has an impossible width of " + std::to_string(f.length));
+        if (f.name.empty())
+            fail(fileName_, which + " has no name");
+        offset += f.length;
+        fields.push_back(f);
+        at += 32;
+    }
+    if (at >= headerLen)
+        fail(fileName_, "has no end mark after its field descriptors (header length " + std::to_string(headerLen) + ")");
+    if (fields.empty())
+        fail(fileName_, "has no fields");
+    if (static_cast<std::size_t>(offset) != recLen)
+        fail(fileName_, "has a record length of " + std::to_string(recLen) + " bytes, but its fields add up to "
+                            + std::to_string(offset));
+
+    // Records are counted by what the file holds, up to an end mark at a record boundary; a
+    // cut-off last record is kept, filled out with blanks.
+    const unsigned headerCount = u32(bytes, 4);
+    const std::size_t available = bytes.size() - headerLen;
+    std::size_t slots = 0;
+    while (slots * recLen < available && bytes[headerLen + slots * recLen] != kEndMark)
+        ++slots;
+    const std::size_t partial = slots * recLen > available ? slots * recLen - available : 0;
+    if (partial > 0)
+        openReport_.push_back("the last record is cut off (" + std::to_string(recLen - partial) + " of "
+                              + std::to_string(recLen) + " bytes); the missing bytes read as blanks");
+    if (slots != headerCount)
+        openReport_.push_back("the header says " + std::to_string(headerCount) + " records but the file holds "
+                              + std::to_string(slots) + "; all " + std::to_string(slots) + " are used");
+
+    header_ = bytes.substr(0, headerLen);
+    bytes.erase(0, headerLen);
+    bytes.resize(slots * recLen, ' ');
+    data_ = std::move(bytes);
+    fields_ = std::move(fields);
+    headerLen_ = static_cast<int>(headerLen);
+    recLen_ = static_cast<int>(recLen);
+    count_ = static_cast<int>(slots);
+    tags_.clear();
+    indexFile_.clear();
+    indexAttached_ = false;
+    indexDirty_ = false;
+}
+
+std::string TTzDbf::headerBytes(int recordCount) const
+{
+    std::string header = header_;
+    stampToday(header);
+    put32(header, 4, static_cast<unsigned>(recordCount));
+    return header;
+}
+
+void TTzDbf::createFile() const
+{
+    if (fieldDefs_.empty())
+        fail(fileName_, "does not exist and no structure is known to create it");
+    const std::vector<dbf::Field> fields = layoutFields(fieldDefs_);
+    std::string header(32 + 32 * fields.size() + 1, '\0');
+    header[0] = 0x03;
+    put16(header, 8, static_cast<unsigned>(header.size()));
+    put16(header, 10, static_cast<unsigned>(fields.back().offset + fields.back().length));
+    header[29] = static_cast<char>(kLanguageDriver1252);
+    std::size_t at = 32;
+    for (const dbf::Field& f : fields) {
+        const std::string name = upper(f.name).substr(0, 10);
+        std::memcpy(header.data() + at, name.data(), name.size());
+        header[at + 11] = f.type;
+        header[at + 16] = static_cast<char>(f.length);
+        header[at + 17] = static_cast<char>(f.decimals);
+        at += 32;
+    }
+    header[at] = 0x0D;
+    TTzDbf shape;
+    shape.fileName_ = fileName_;
+    shape.header_ = header;
+    shape.writeWhole(fileName_, 0, {});
+}
+
+// Writes a whole table into a temporary file beside path and renames it over path, so the
+// old file stays whole until the new one is complete.
+void TTzDbf::writeWhole(const std::string& path, int recordCount, const std::string& records) const
+{
+    const std::string temp = path + ".tmp";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+    std::string header = headerBytes(recordCount);
+    header[28] = 0;  // no production index beside the table
+    const bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size()
+                    && std::fwrite(records.data(), 1, records.size(), out) == records.size()
+                    && std::fputc(kEndMark, out) != EOF && syncToDisk(out);
+    if (std::fclose(out) != 0 || !ok) {
+        std::remove(temp.c_str());
+        fail(path, "could not be written completely");
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        fail(path, "could not be replaced (" + ec.message() + ")");
+    }
+}
+
+void TTzDbf::reopenAfterReplace()
+{
+    std::FILE* file = std::fopen(fileName_.c_str(), "r+b");
+    if (!file)
+        fail(fileName_, std::string("cannot be opened again (") + std::strerror(errno) + ")");
+    if (exclusive_ && !lockExclusive(file)) {
+        std::fclose(file);
+        fail(fileName_, "was taken by another running copy of the program");
+    }
+    file_ = file;
+}
+
+void TTzDbf::Close()
+{
+    if (!Active())
+        return;
+    if (state_ == State::Edit || state_ == State::Insert)
+        Cancel();
+    std::fclose(file_);
+    file_ = nullptr;
+    state_ = State::Inactive;
+    if (indexAttached_ && indexDirty_ && !indexFile_.empty()) {
+        std::vector<MdxTag> tags;
+        for (const auto& t : tags_)
+            tags.push_back(t->forIndexFile());
+        indexDirty_ = false;
+        writeMdx(indexFile_, fs::path(fileName_).stem().string(), static_cast<unsigned char>(header_[29]), tags);
+    }
+    tags_.clear();
+    order_ = nullptr;
+    data_.clear();
+    data_.shrink_to_fit();
+    count_ = 0;
+    cur_ = 0;
+    pos_ = -1;
+    eof_ = bof_ = true;
+}
+
+// --- Index tags --------------------------------------------------------------------------------
+
+void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& tags)
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    std::vector<std::unique_ptr<Tag>> built;
+    for (const TagDef& def : tags) {
+        auto tag = std::make_unique<Tag>(def, KeyExpr::parse(def.expression, fields_));
+        tag->build(*this);
+        built.push_back(std::move(tag));
+    }
+    tags_ = std::move(built);
+    order_ = nullptr;
+    indexFile_ = indexFile;
+    indexAttached_ = indexFile.empty();
+    pos_ = posOf(cur_);
+    if (indexFile.empty())
+        return;
+    std::error_code ec;
+    fs::remove(indexFile, ec);
+    std::vector<MdxTag> forFile;
+    for (const auto& t : tags_)
+        forFile.push_back(t->forIndexFile());
+    writeMdx(indexFile, fs::path(fileName_).stem().string(), static_cast<unsigned char>(header_[29]), forFile);
+    indexDirty_ = false;
+}
+
+void TTzDbf::SetIndexTo(const std::string& indexFile)
+{
+    if (indexFile.empty()) {
+        indexAttached_ = false;
+        order_ = nullptr;
+        pos_ = posOf(cur_);
+        return;
+    }
+    if (indexFile != indexFile_)
+        fail(indexFile, "was not built for " + fileLabel(fileName_) + " in this session");
+    indexAttached_ = true;
+}
+
+void TTzDbf::SetOrderToTag(const std::string& name)
+{
+    if (name.empty()) {
+        order_ = nullptr;
+    } else {
+        const std::string wanted = upper(name);
+        auto it = std::find_if(tags_.begin(), tags_.end(), [&](const auto& t) { return t->name == wanted; });
+        if (!indexAttached_ || it == tags_.end())
+            fail(fileName_, "has no index tag " + name);
+        order_ = it->get();
+    }
+    pos_ = posOf(cur_);
+}
+
+std::string TTzDbf::CurrentTag() const
+{
+    return order_ ? order_->name : std::string();
+}
+
+std::vector<std::string> TTzDbf::TagNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& t : tags_)
+        names.push_back(t->name);
+    return names;
+}
+
+std::string TTzDbf::CurrentKey() const
+{
+    if (!order_ || cur_ == 0)
+        return {};
+    return cp1252ToUtf8(std::string_view(order_->key(static_cast<unsigned>(cur_)), order_->keyLen));
+}
+
+// --- Moving ------------------------------------------------------------------------------------
+
+int TTzDbf::orderSize() const
+{
+    return count_;
+}
+
+int TTzDbf::recAt(int pos) const
+{
+    return order_ ? static_cast<int>(order_->order[static_cast<std::size_t>(pos)]) : pos + 1;
+}
+
+int TTzDbf::posOf(int recNo) const
+{
+    if (recNo <= 0 || recNo > count_)
+        return -1;
+    return order_ ? static_cast<int>(order_->posOf(static_cast<unsigned>(recNo))) : recNo - 1;
+}
+
+bool TTzDbf::visible(int recNo) const
+{
+    return !hideDeleted_ || record(recNo)[0] != '*';
+}
+
+// Moves from pos in direction step (+1/-1) to the nearest visible record, pos included.
+void TTzDbf::settle(int pos, int step)
+{
+    while (pos >= 0 && pos < orderSize() && !visible(recAt(pos)))
+        pos += step;
+    if (pos >= 0 && pos < orderSize()) {
+        pos_ = pos;
+        cur_ = recAt(pos);
+        eof_ = bof_ = false;
+    } else if (step > 0) {
+        eof_ = true;
+    } else {
+        bof_ = true;
+    }
+}
+
+void TTzDbf::scrolled()
+{
+    loadBuffer();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void TTzDbf::loadBuffer()
+{
+    if (cur_ > 0)
+        buffer_.assign(record(cur_), static_cast<std::size_t>(recLen_));
+    else
+        buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+}
+
+void TTzDbf::ensureBrowse()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    if (state_ == State::Edit || state_ == State::Insert)
+        Post();
+}
+
+void TTzDbf::First()
+{
+    ensureBrowse();
+    cur_ = 0;
+    pos_ = -1;
+    settle(0, +1);
+    bof_ = true;
+    if (cur_ == 0)
+        eof_ = true;
+    scrolled();
+}
+
+void TTzDbf::Last()
+{
+    ensureBrowse();
+    cur_ = 0;
+    pos_ = -1;
+    settle(orderSize() - 1, -1);
+    eof_ = true;
+    if (cur_ == 0)
+        bof_ = true;
+    scrolled();
+}
+
+void TTzDbf::Next()
+{
+    ensureBrowse();
+    if (cur_ == 0) {
+        eof_ = true;
+        return;
+    }
+    bof_ = false;
+    settle(pos_ + 1, +1);
+    scrolled();
+}
+
+void TTzDbf::Prior()
+{
+    ensureBrowse();
+    if (cur_ == 0) {
+        bof_ = true;
+        return;
+    }
+    eof_ = false;
+    settle(pos_ - 1, -1);
+    scrolled();
+}
+
+bool TTzDbf::Go(int recNo)
+{
+    ensureBrowse();
+    if (recNo < 1 || recNo > count_)
+        return false;
+    cur_ = recNo;
+    pos_ = posOf(recNo);
+    eof_ = bof_ = false;
+    scrolled();
+    return true;
+}
+
+void TTzDbf::SetHideDeletedRecs(bool hide)
+{
+    hideDeleted_ = hide;
+    if (Active() && cur_ > 0 && !visible(cur_)) {
+        settle(pos_, +1);
+        if (eof_)
+            First();
+        else
+            scrolled();
+    }
+}
+
+bool TTzDbf::Find(std::string_view key)
+{
+    ensureBrowse();
+    if (!order_)
+        return false;
+    const auto encoded = utf8ToCp1252(key);
+    if (!encoded)
+        return false;
+    const std::string_view want = std::string_view(*encoded).substr(0, std::min({kMaxFindLength, order_->keyLen, encoded->size()}));
+    if (encoded->size() > order_->keyLen)
+        return false;
+    const Tag& tag = *order_;
+    // The keys beginning with want form one run in either direction; find where it starts.
+    auto outside = [&](unsigned rec) {
+        const int c = std::memcmp(tag.key(rec), want.data(), want.size());
+        return tag.def.descending ? c > 0 : c < 0;
+    };
+    auto it = std::partition_point(tag.order.begin(), tag.order.end(), outside);
+    for (; it != tag.order.end(); ++it) {
+        if (std::memcmp(tag.key(*it), want.data(), want.size()) != 0)
+            return false;
+        if (visible(static_cast<int>(*it))) {
+            cur_ = static_cast<int>(*it);
+            pos_ = static_cast<int>(it - tag.order.begin());
+            eof_ = bof_ = false;
+            scrolled();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TTzDbf::FindExact(std::string_view key)
+{
+    if (!order_)
+        return false;
+    std::string padded(key);
+    if (padded.size() < order_->keyLen)
+        padded.resize(order_->keyLen, ' ');
+    if (!Find(padded))
+        return false;
+    return true;
+}
+
+// --- Fields --------------------------------------------------------------------------------------
+
+std::string TTzDbf::Field(int i) const
+{
+    return FieldInfo(i).name;
+}
+
+const dbf::Field& TTzDbf::FieldInfo(int i) const
+{
+    if (i < 1 || i > FieldCount())
+        fail(fileName_, "has no field number " + std::to_string(i));
+    return fields_[static_cast<std::size_t>(i - 1)];
+}
+
+int TTzDbf::FieldNo(std::string_view name) const
+{
+    const std::string wanted = upper(name);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].name == wanted)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+int TTzDbf::fieldIndex(std::string_view name) const
+{
+    const int no = FieldNo(name);
+    if (no == 0)
+        fail(fileName_, "has no field " + std::string(name));
+    return no - 1;
+}
+
+const char* TTzDbf::current() const
+{
+    return buffer_.data();
+}
+
+std::string TTzDbf::AsString(std::string_view field) const
+{
+    return AsString(fieldIndex(field) + 1);
+}
+
+std::string TTzDbf::AsString(int field) const
+{
+    const dbf::Field& f = FieldInfo(field);
+    if (buffer_.empty())
+        return std::string(static_cast<std::size_t>(f.length), ' ');
+    const std::string_view raw(current() + f.offset, static_cast<std::size_t>(f.length));
+    if (f.type == 'L')
+        return trueMark(raw[0]) ? "T" : "F";
+    return cp1252ToUtf8(raw);
+}
+
+long long TTzDbf::AsInteger(std::string_view field) const
+{
+    return static_cast<long long>(AsFloat(field));
+}
+
+double TTzDbf::AsFloat(std::string_view field) const
+{
+    const dbf::Field& f = fields_[static_cast<std::size_t>(fieldIndex(field))];
+    if (buffer_.empty())
+        return 0;
+    return parseNumber(std::string_view(current() + f.offset, static_cast<std::size_t>(f.length))).value_or(0.0);
+}
+
+bool TTzDbf::AsBoolean(std::string_view field) const
+{
+    return AsBoolean(fieldIndex(field) + 1);
+}
+
+bool TTzDbf::AsBoolean(int field) const
+{
+    const dbf::Field& f = FieldInfo(field);
+    return !buffer_.empty() && trueMark(current()[f.offset]);
+}
+
+std::string TTzDbf::AsDate(std::string_view field) const
+{
+    const dbf::Field& f = fields_[static_cast<std::size_t>(fieldIndex(field))];
+    if (buffer_.empty())
+        return {};
+    const std::string raw(current() + f.offset, static_cast<std::size_t>(f.length));
+    return validDate(raw) ? raw : std::string();
+}
+
+void TTzDbf::beginChange()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    if (state_ == State::Browse) {
+        if (cur_ > 0)
+            Edit();
+        else
+            Append();
+    }
+}
+
+void TTzDbf::setRaw(int index, const std::string& bytes)
+{
+    const dbf::Field& f = fields_[static_cast<std::size_t>(index)];
+    beginChange();
+    std::memcpy(buffer_.data() + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
+}
+
+void TTzDbf::SetString(std::string_view field, std::string_view utf8)
+{
+    const int index = fieldIndex(field);
+    const dbf::Field& f = fields_[static_cast<std::size_t>(index)];
+    const auto encoded = utf8ToCp1252(utf8);
+    if (!encoded)
+        fail(fileName_, "field " + f.name + " cannot hold \"" + std::string(utf8)
+                            + "\": it has characters the table's code page (Windows-1252) does not have");
+    const Formatted value = formatText(f, *encoded);
+    if (!value.error.empty())
+        fail(fileName_, value.error);
+    setRaw(index, value.bytes);
+}
+
+void TTzDbf::SetInteger(std::string_view field, long long value)
+{
+    SetFloat(field, static_cast<double>(value));
+}
+
+void TTzDbf::SetFloat(std::string_view field, double value)
+{
+    const int index = fieldIndex(field);
+    const dbf::Field& f = fields_[static_cast<std::size_t>(index)];
+    if (f.type != 'N' && f.type != 'F') {
+        SetString(field, dbaseStr(value, 20, f.decimals));
+        return;
+    }
+    const Formatted formatted = formatNumber(f, value);
+    if (!formatted.error.empty())
+        fail(fileName_, formatted.error);
+    setRaw(index, formatted.bytes);
+}
+
+void TTzDbf::SetBoolean(std::string_view field, bool value)
+{
+    SetBoolean(fieldIndex(field) + 1, value);
+}
+
+void TTzDbf::SetBoolean(int field, bool value)
+{
+    const dbf::Field& f = FieldInfo(field);
+    std::string bytes(static_cast<std::size_t>(f.length), ' ');
+    bytes[0] = value ? 'T' : 'F';
+    setRaw(field - 1, bytes);
+}
+
+void TTzDbf::SetDate(std::string_view field, std::string_view yyyymmdd)
+{
+    SetString(field, yyyymmdd);
+}
+
+std::string TTzDbf::Peek(int field, int recNo) const
+{
+    if (recNo < 1 || recNo > count_)
+        fail(fileName_, "has no record " + std::to_string(recNo));
+    if (field == 0)
+        return std::string(1, record(recNo)[0] == '*' ? '*' : ' ');
+    const dbf::Field& f = FieldInfo(field);
+    return cp1252ToUtf8(std::string_view(record(recNo) + f.offset, static_cast<std::size_t>(f.length)));
+}
+
+bool TTzDbf::Deleted() const
+{
+    return cur_ > 0 && record(cur_)[0] == '*';
+}
+
+// --- Writing -----------------------------------------------------------------------------------
+
+void TTzDbf::writeRecord(int recNo)
+{
+    const long at = static_cast<long>(headerLen_) + static_cast<long>(recNo - 1) * recLen_;
+    bool ok = std::fseek(file_, at, SEEK_SET) == 0
+              && std::fwrite(record(recNo), 1, static_cast<std::size_t>(recLen_), file_) == static_cast<std::size_t>(recLen_);
+    if (ok && recNo == count_)
+        ok = std::fputc(kEndMark, file_) != EOF;
+    if (!ok)
+        fail(fileName_, std::string("record ") + std::to_string(recNo) + " could not be written (" + std::strerror(errno) + ")");
+}
+
+void TTzDbf::writeHeader()
+{
+    const std::string header = headerBytes(count_);
+    header_ = header;
+    const bool ok = std::fseek(file_, 0, SEEK_SET) == 0
+                    && std::fwrite(header.data(), 1, 32, file_) == 32 && std::fflush(file_) == 0;
+    if (!ok)
+        fail(fileName_, std::string("the header could not be written (") + std::strerror(errno) + ")");
+}
+
+void TTzDbf::storeBuffer(int recNo, bool appended)
+{
+    if (appended) {
+        data_.append(buffer_);
+        count_ = recNo;
+        for (auto& t : tags_)
+            t->append(*this, static_cast<unsigned>(recNo));
+    } else {
+        std::memcpy(record(recNo), buffer_.data(), static_cast<std::size_t>(recLen_));
+        for (auto& t : tags_)
+            t->update(*this, static_cast<unsigned>(recNo));
+    }
+    indexDirty_ = indexDirty_ || !tags_.empty();
+    writeRecord(recNo);
+    writeHeader();
+    cur_ = recNo;
+    pos_ = posOf(recNo);
+    eof_ = bof_ = false;
+}
+
+void TTzDbf::ClearRecord()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+    if (state_ == State::Browse)
+        setState(State::Insert);
+}
+
+void TTzDbf::AppendRec()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    if (buffer_.size() != static_cast<std::size_t>(recLen_))
+        loadBuffer();
+    buffer_[0] = ' ';
+    storeBuffer(count_ + 1, true);
+    setState(State::Browse);
+}
+
+void TTzDbf::ReplaceRec()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    if (cur_ == 0)
+        fail(fileName_, "has no current record to replace");
+    storeBuffer(cur_, false);
+    setState(State::Browse);
+}
+
+void TTzDbf::DeleteRec()
+{
+    ensureBrowse();
+    if (cur_ == 0)
+        return;
+    record(cur_)[0] = '*';
+    buffer_[0] = '*';
+    writeRecord(cur_);
+    writeHeader();
+    if (hideDeleted_)
+        SetHideDeletedRecs(true);
+}
+
+void TTzDbf::RecallRec()
+{
+    ensureBrowse();
+    if (cur_ == 0)
+        return;
+    record(cur_)[0] = ' ';
+    buffer_[0] = ' ';
+    writeRecord(cur_);
+    writeHeader();
+}
+
+void TTzDbf::rebuildTags()
+{
+    for (auto& t : tags_)
+        t->build(*this);
+    indexDirty_ = indexDirty_ || !tags_.empty();
+}
+
+void TTzDbf::Zap()
+{
+    ensureBrowse();
+    writeWhole(fileName_, 0, {});
+    std::fclose(file_);
+    file_ = nullptr;
+    data_.clear();
+    count_ = 0;
+    reopenAfterReplace();
+    header_ = headerBytes(0);
+    rebuildTags();
+    First();
+}
+
+void TTzDbf::Pack()
+{
+    ensureBrowse();
+    std::string kept;
+    kept.reserve(data_.size());
+    int keptCount = 0;
+    for (int rec = 1; rec <= count_; ++rec) {
+        if (record(rec)[0] != '*') {
+            kept.append(record(rec), static_cast<std::size_t>(recLen_));
+            ++keptCount;
+        }
+    }
+    if (keptCount == count_) {
+        First();
+        return;
+    }
+    writeWhole(fileName_, keptCount, kept);
+    std::fclose(file_);
+    file_ = nullptr;
+    data_ = std::move(kept);
+    count_ = keptCount;
+    reopenAfterReplace();
+    header_ = headerBytes(count_);
+    rebuildTags();
+    First();
+}
+
+void TTzDbf::FlushDbf()
+{
+    if (Active() && !syncToDisk(file_))
+        fail(fileName_, "could not be written to the disk");
+}
+
+void TTzDbf::CopyStruTo(const std::string& path) const
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    TTzDbf shape;
+    shape.fileName_ = path;
+    shape.header_ = header_;
+    shape.writeWhole(path, 0, {});
+}
+
+int TTzDbf::AppendFrom(const std::string& path)
+{
+    ensureBrowse();
+    TTzDbf source;
+    source.SetDbfFileName(path);
+    source.SetExclusive(false);
+    source.Open();
+    // Pairs of (source field, target field) with the same name.
+    std::vector<std::pair<const dbf::Field*, const dbf::Field*>> pairs;
+    for (const dbf::Field& f : fields_) {
+        const int no = source.FieldNo(f.name);
+        if (no > 0)
+            pairs.emplace_back(&source.fields_[static_cast<std::size_t>(no - 1)], &f);
+    }
+    // Every record is converted before anything is written, so a value that does not fit
+    // leaves this table as it was.
+    std::string added;
+    added.reserve(static_cast<std::size_t>(source.count_) * static_cast<std::size_t>(recLen_));
+    for (int rec = 1; rec <= source.count_; ++rec) {
+        std::string row(static_cast<std::size_t>(recLen_), ' ');
+        const char* from = source.record(rec);
+        row[0] = from[0] == '*' ? '*' : ' ';
+        for (const auto& [sf, tf] : pairs) {
+            const std::string_view raw(from + sf->offset, static_cast<std::size_t>(sf->length));
+            std::string_view text = raw;
+            if ((sf->type == 'N' || sf->type == 'F') && !parseNumber(raw))
+                text = {};  // an unreadable number stays blank rather than stopping the copy
+            const Formatted value = formatText(*tf, text);
+            if (!value.error.empty())
+                fail(fileName_, "record " + std::to_string(rec) + " of " + fileLabel(path) + ": " + value.error);
+            std::memcpy(row.data() + tf->offset, value.bytes.data(), static_cast<std::size_t>(tf->length));
+        }
+        added += row;
+    }
+    source.Close();
+    const int first = count_ + 1;
+    const int n = static_cast<int>(added.size() / static_cast<std::size_t>(recLen_));
+    if (n == 0)
+        return 0;
+    data_ += added;
+    count_ += n;
+    const long at = static_cast<long>(headerLen_) + static_cast<long>(first - 1) * recLen_;
+    const bool ok = std::fseek(file_, at, SEEK_SET) == 0 && std::fwrite(added.data(), 1, added.size(), file_) == added.size()
+                    && std::fputc(kEndMark, file_) != EOF;
+    if (!ok)
+        fail(fileName_, "the appended records could not be written");
+    writeHeader();
+    for (auto& t : tags_)
+        for (int rec = first; rec <= count_; ++rec)
+            t->append(*this, static_cast<unsigned>(rec));
+    indexDirty_ = indexDirty_ || !tags_.empty();
+    return n;
+}
+
+std::vector<ValueProblem> TTzDbf::CheckValues() const
+{
+    std::vector<ValueProblem> problems;
+    for (int rec = 1; rec <= count_; ++rec) {
+        const char* r = record(rec);
+        if (r[0] != ' ' && r[0] != '*')
+            problems.push_back({rec, "", cp1252ToUtf8(std::string_view(r, 1)), "is not a deletion mark"});
+        for (const dbf::Field& f : fields_) {
+            const std::string_view raw(r + f.offset, static_cast<std::size_t>(f.length));
+            std::string fault;
+            if ((f.type == 'N' || f.type == 'F') && !parseNumber(raw))
+                fault = "is not a number";
+            else if (f.type == 'D' && !blankText(raw) && raw != "00000000" && !validDate(raw))
+                fault = "is not a date";
+            else if (f.type == 'L' && std::string_view("TtYyFfNn? ").find(raw[0]) == std::string_view::npos)
+                fault = "is not a logical value";
+            if (!fault.empty())
+                problems.push_back({rec, f.name, cp1252ToUtf8(raw), fault});
+        }
+    }
+    return problems;
+}
+
+// --- States ------------------------------------------------------------------------------------
+
+void TTzDbf::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    if (OnStateChange)
+        OnStateChange(*this);
+}
+
+void TTzDbf::Append()
+{
+    ensureBrowse();
+    buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+    setState(State::Insert);
+}
+
+void TTzDbf::Edit()
+{
+    if (!Active())
+        fail(fileName_, "is not open");
+    if (state_ != State::Browse)
+        return;
+    if (cur_ == 0) {
+        Append();
+        return;
+    }
+    loadBuffer();
+    setState(State::Edit);
+}
+
+void TTzDbf::Post()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    if (BeforePost)
+        BeforePost(*this);
+    if (state_ == State::Insert)
+        AppendRec();
+    else
+        ReplaceRec();
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TTzDbf::Cancel()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    loadBuffer();
+    setState(State::Browse);
+}
+
+}  // namespace dbf

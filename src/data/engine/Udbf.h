@@ -1,0 +1,237 @@
+#pragma once
+
+// TTzDbf: one dBASE IV table, open exclusive, with its index tags kept in memory in step with
+// every change. The whole table is held in memory; every write goes to the file at once (the
+// record, then the header), so a table killed at any moment still opens with every posted
+// record. Text is Windows-1252 on disk and UTF-8 through this interface.
+//
+// Errors are thrown as DbfError. A file that is refused on open is never written to.
+
+#include "data/engine/Ufield.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+struct TagDef {
+    std::string name;
+    std::string expression;
+    bool descending = false;
+};
+
+// One value that could not be read, found by CheckValues().
+struct ValueProblem {
+    int recNo = 0;
+    std::string field;   // upper case; "" for the deletion mark
+    std::string text;    // the raw text, UTF-8
+    std::string fault;   // "not a number", "not a date", ...
+};
+
+class TTzDbf {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Event = std::function<void(TTzDbf&)>;
+
+    TTzDbf();
+    ~TTzDbf();
+    TTzDbf(const TTzDbf&) = delete;
+    TTzDbf& operator=(const TTzDbf&) = delete;
+
+    // --- Opening ---------------------------------------------------------------------------
+    void SetDbfFileName(std::string path) { fileName_ = std::move(path); }
+    const std::string& DbfFileName() const { return fileName_; }
+    // The structure a missing file is created with.
+    void SetFieldDefs(std::vector<FieldDef> defs) { fieldDefs_ = std::move(defs); }
+    void SetExclusive(bool on) { exclusive_ = on; }
+    bool Exclusive() const { return exclusive_; }
+
+    // Opens the file (creating it empty from the field definitions when it is missing).
+    // Throws DbfError for a locked, unreadable, damaged or foreign file.
+    void Open();
+    // Writes the index file when the tags changed since it was written, and closes.
+    void Close();
+    bool Active() const { return file_ != nullptr; }
+    // What Open found and worked around (a record count that disagrees with the file size).
+    const std::vector<std::string>& OpenReport() const { return openReport_; }
+
+    // --- Index tags --------------------------------------------------------------------------
+    // Deletes the index file, builds every tag of the list over the table and writes them
+    // into a fresh index file. Throws DbfError for a bad key expression. With no file name the
+    // tags are kept in memory only and are attached at once.
+    void MakeIndex(const std::string& indexFile, const std::vector<TagDef>& tags);
+    // Attaches the index file built by MakeIndex (the tags become available to SetOrderToTag).
+    void SetIndexTo(const std::string& indexFile);
+    // Sets the controlling tag by name, without regard to case; "" gives record order.
+    // Throws DbfError for an unknown tag. The current record stays current.
+    void SetOrderToTag(const std::string& name);
+    // The controlling tag's name in upper case; "" in record order.
+    std::string CurrentTag() const;
+    std::vector<std::string> TagNames() const;
+    // Key of the current record in the controlling tag (UTF-8); "" in record order.
+    std::string CurrentKey() const;
+
+    // --- Moving ------------------------------------------------------------------------------
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Goes to a record by number; false (and no move) when there is no such record.
+    bool Go(int recNo);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    // Records in the file, those marked deleted included.
+    int RecordCount() const { return count_; }
+    // Current record number; 0 when there is none.
+    int RecNo() const { return cur_; }
+    // In the controlling tag, goes to the first record whose key begins with key (at most
+    // 100 characters are used). FindExact needs the whole key (blank-padded). After a miss
+    // the position is undefined.
+    bool Find(std::string_view key);
+    bool FindExact(std::string_view key);
+    void SetHideDeletedRecs(bool hide);
+    bool HideDeletedRecs() const { return hideDeleted_; }
+
+    // --- Fields ------------------------------------------------------------------------------
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    // Name of field i (1-based), upper case.
+    std::string Field(int i) const;
+    const dbf::Field& FieldInfo(int i) const;
+    // 1-based position of a field (any case); 0 when there is none.
+    int FieldNo(std::string_view name) const;
+    const std::vector<dbf::Field>& Fields() const { return fields_; }
+
+    // Values of the current record (the edit buffer while editing). Fields are given by name
+    // (any case) or 1-based position; an unknown field throws DbfError.
+    // Text as stored, blank-padded; logicals read "T" or "F".
+    std::string AsString(std::string_view field) const;
+    std::string AsString(int field) const;
+    // Numbers; a blank or unreadable value reads 0.
+    long long AsInteger(std::string_view field) const;
+    double AsFloat(std::string_view field) const;
+    // T, t, Y, y are true; anything else false.
+    bool AsBoolean(std::string_view field) const;
+    bool AsBoolean(int field) const;
+    // "YYYYMMDD", or "" for a blank or impossible date.
+    std::string AsDate(std::string_view field) const;
+
+    // Setting a field first puts a browsing table into edit state (insert state when there is
+    // no current record). Text that Windows-1252 cannot hold, or a number too wide for its
+    // field, throws DbfError naming the field; the buffer is left unchanged then.
+    void SetString(std::string_view field, std::string_view utf8);
+    void SetInteger(std::string_view field, long long value);
+    void SetFloat(std::string_view field, double value);
+    void SetBoolean(std::string_view field, bool value);
+    void SetBoolean(int field, bool value);
+    // "YYYYMMDD" or "" for a blank date.
+    void SetDate(std::string_view field, std::string_view yyyymmdd);
+
+    // Raw text of a field of any record without moving (UTF-8); field 0 is the deletion mark,
+    // "*" when the record is marked.
+    std::string Peek(int field, int recNo) const;
+    bool Deleted() const;
+
+    // --- Writing, record by record -------------------------------------------------------------
+    // Blanks the edit buffer (and enters insert state when browsing).
+    void ClearRecord();
+    // Appends the buffer as a new record, which becomes current; back to browse state.
+    void AppendRec();
+    // Writes the buffer over the current record; back to browse state.
+    void ReplaceRec();
+    // Marks / unmarks the current record.
+    void DeleteRec();
+    void RecallRec();
+    // Empties the table; removes the marked records for good (the rest close up).
+    void Zap();
+    void Pack();
+    // Pushes everything written to the disk.
+    void FlushDbf();
+    // Creates an empty table with this structure (replacing path).
+    void CopyStruTo(const std::string& path) const;
+    // Appends every record of another table, field by field where the names match; a record's
+    // deletion mark comes with it. Returns the number of records appended.
+    int AppendFrom(const std::string& path);
+
+    // Values that cannot be read (letters in a number, an impossible date, a strange mark).
+    std::vector<ValueProblem> CheckValues() const;
+
+    // --- States and events ---------------------------------------------------------------------
+    State state() const { return state_; }
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+
+    Event BeforePost;
+    Event AfterPost;
+    Event AfterScroll;
+    Event OnStateChange;
+
+    struct Tag;
+
+private:
+    // File
+    void readFile(std::string bytes);
+    void createFile() const;
+    void writeRecord(int recNo);
+    void writeHeader();
+    void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
+    void reopenAfterReplace();
+    std::string headerBytes(int recordCount) const;
+
+    // Records
+    char* record(int recNo) { return data_.data() + static_cast<std::size_t>(recNo - 1) * recLen_; }
+    const char* record(int recNo) const { return data_.data() + static_cast<std::size_t>(recNo - 1) * recLen_; }
+    const char* current() const;
+    int fieldIndex(std::string_view name) const;  // 0-based; throws for an unknown field
+    void setRaw(int index, const std::string& bytes);
+    void beginChange();
+    void storeBuffer(int recNo, bool appended);
+
+    // Order
+    Tag* order() const { return order_; }
+    int orderSize() const;
+    int recAt(int pos) const;
+    int posOf(int recNo) const;
+    bool visible(int recNo) const;
+    void settle(int pos, int step);
+    void scrolled();
+    void loadBuffer();
+    void rebuildTags();
+    void setState(State s);
+    void ensureBrowse();
+
+    std::string fileName_;
+    std::vector<FieldDef> fieldDefs_;
+    bool exclusive_ = true;
+    std::FILE* file_ = nullptr;
+    std::vector<std::string> openReport_;
+
+    std::string header_;           // header as read (kept so unknown bytes are written back)
+    std::vector<dbf::Field> fields_;
+    int headerLen_ = 0;
+    int recLen_ = 0;
+    int count_ = 0;
+    std::string data_;             // count_ records of recLen_ bytes
+
+    std::vector<std::unique_ptr<Tag>> tags_;
+    std::string indexFile_;
+    bool indexAttached_ = false;
+    bool indexDirty_ = false;
+    Tag* order_ = nullptr;
+
+    State state_ = State::Inactive;
+    std::string buffer_;
+    int cur_ = 0;
+    int pos_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool hideDeleted_ = false;
+};
+
+}  // namespace dbf

@@ -1,0 +1,257 @@
+#include "DbfFixture.h"
+#include "data/engine/Udbf.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+
+using dbf::DbfError;
+using dbf::TTzDbf;
+
+namespace {
+
+// NAME C 6, QTY N 4 1, DAY D, OK L: header 32 + 4*32 + 1 = 161, record 1 + 6 + 4 + 8 + 1 = 20.
+constexpr std::size_t kHeader = 161;
+constexpr std::size_t kRecord = 20;
+
+std::string goodTable(const EngineDir& dir, int records = 3)
+{
+    const std::string path = dir.file("good.dbf");
+    {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.SetFieldDefs({{"NAME", 'C', 6, 0}, {"QTY", 'N', 4, 1}, {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}});
+        t.Open();
+        for (int i = 1; i <= records; ++i) {
+            t.Append();
+            t.SetString("NAME", "rec" + std::to_string(i));
+            t.SetFloat("QTY", i * 1.5);
+            t.SetDate("DAY", "20080315");
+            t.SetBoolean("OK", true);
+            t.Post();
+        }
+    }
+    return readBytes(path);
+}
+
+std::string opened(const std::string& path, std::vector<std::string>* report = nullptr)
+{
+    TTzDbf t;
+    t.SetDbfFileName(path);
+    t.Open();
+    if (report)
+        *report = t.OpenReport();
+    std::string names;
+    for (t.First(); !t.Eof(); t.Next())
+        names += t.AsString("NAME");
+    return names;
+}
+
+}  // namespace
+
+TEST(DamagedTable, RefusedWithTheFileAndFaultNamedAndLeftUntouched)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir);
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        const char* fault;
+    } cases[] = {
+        {"empty file", [](std::string& b) { b.clear(); }, "too short"},
+        {"cut inside the header", [](std::string& b) { b.resize(100); }, "too short"},
+        {"foreign version byte", [](std::string& b) { b[0] = 0x30; }, "version byte 0x30"},
+        {"text file", [](std::string& b) { b = "name,qty\nrex,1\n" + std::string(60, 'x'); }, "version byte 0x6E"},
+        {"header length too small", [](std::string& b) { b[8] = 100; }, "header"},
+        {"header length beyond the file", [](std::string& b) { b[8] = static_cast<char>(0xFF); b[9] = 0x7F; }, "header"},
+        {"no end mark", [](std::string& b) { b[kHeader - 1] = 'X'; }, "whole field descriptors"},
+        {"record length disagrees", [](std::string& b) { b[10] = 21; }, "record length of 21"},
+        {"unknown field type", [](std::string& b) { b[32 + 32 + 11] = 'Q'; }, "type 'Q'"},
+        {"date field of the wrong width", [](std::string& b) { b[32 + 64 + 16] = 7; }, "width"},
+        {"no fields", [](std::string& b) { b[32] = 0x0D; b[8] = 33; b[9] = 0; }, "no fields"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        const std::string path = dir.file("damaged.dbf");
+        writeBytes(path, bytes);
+        try {
+            opened(path);
+            ADD_FAILURE() << c.name << ": opened";
+        } catch (const DbfError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("damaged.dbf"), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << c.name << ": " << what;
+        }
+        EXPECT_EQ(readBytes(path), bytes) << c.name;
+    }
+}
+
+TEST(DamagedTable, FloatFieldsReadLikeNumbersAndMemoFieldsAreKept)
+{
+    EngineDir dir;
+    std::string bytes = goodTable(dir);
+    bytes[32 + 32 + 11] = 'F';
+    const std::string path = dir.file("float.dbf");
+    writeBytes(path, bytes);
+    {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.Open();
+        t.Go(2);
+        EXPECT_DOUBLE_EQ(t.AsFloat("QTY"), 3.0);
+    }
+    // A foreign table with a memo field: the block number is kept as text, never followed.
+    TTzDbf m;
+    const std::string memo = dir.file("memo.dbf");
+    m.SetDbfFileName(memo);
+    m.SetFieldDefs({{"NAME", 'C', 4, 0}, {"NOTES", 'M', 10, 0}});
+    m.Open();
+    m.Append();
+    m.SetString("NOTES", "        17");
+    m.Post();
+    m.Close();
+    m.Open();
+    EXPECT_EQ(m.AsString("NOTES"), "        17");
+}
+
+TEST(DamagedTable, RecordCountThatDisagreesWithTheFileUsesWhatIsThere)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 3);
+    const std::string path = dir.file("count.dbf");
+    std::vector<std::string> report;
+
+    std::string more = good;  // header says 5
+    more[4] = 5;
+    writeBytes(path, more);
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    ASSERT_EQ(report.size(), 1U);
+    EXPECT_NE(report[0].find("says 5"), std::string::npos) << report[0];
+    EXPECT_EQ(readBytes(path), more);  // opening wrote nothing
+
+    std::string fewer = good;  // header says 1: the records after it are still there
+    fewer[4] = 1;
+    writeBytes(path, fewer);
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    EXPECT_EQ(report.size(), 1U);
+
+    std::string noEnd = good.substr(0, good.size() - 1);  // end mark missing: nothing to report
+    writeBytes(path, noEnd);
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    EXPECT_TRUE(report.empty());
+
+    std::string cut = good.substr(0, kHeader + 2 * kRecord + 5);  // last record cut off
+    writeBytes(path, cut);
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    ASSERT_EQ(report.size(), 1U);
+    EXPECT_NE(report[0].find("cut off (5 of 20 bytes)"), std::string::npos) << report[0];
+
+    // The first write puts the true count in the header.
+    writeBytes(path, fewer);
+    {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.Open();
+        t.Go(1);
+        t.SetString("NAME", "first");
+        t.Post();
+    }
+    EXPECT_EQ(readBytes(path)[4], 3);
+    EXPECT_EQ(opened(path, &report), "first rec2  rec3  ");
+    EXPECT_TRUE(report.empty());
+}
+
+TEST(DamagedTable, UnreadableValuesReadBlankAndAreReportedButNotRewritten)
+{
+    EngineDir dir;
+    std::string bytes = goodTable(dir, 3);
+    bytes.replace(kHeader + kRecord + 7, 4, "1x.5");             // record 2 QTY
+    bytes.replace(kHeader + 2 * kRecord + 11, 8, "20081345");    // record 3 DAY
+    bytes[kHeader + 19] = 'Q';                                   // record 1 OK
+    const std::string path = dir.file("values.dbf");
+    writeBytes(path, bytes);
+    TTzDbf t;
+    t.SetDbfFileName(path);
+    t.Open();
+    t.Go(2);
+    EXPECT_EQ(t.AsFloat("QTY"), 0);
+    t.Go(3);
+    EXPECT_EQ(t.AsDate("DAY"), "");
+    const auto problems = t.CheckValues();
+    ASSERT_EQ(problems.size(), 3U);
+    EXPECT_EQ(problems[0].recNo, 1);
+    EXPECT_EQ(problems[0].field, "OK");
+    EXPECT_EQ(problems[1].recNo, 2);
+    EXPECT_EQ(problems[1].field, "QTY");
+    EXPECT_EQ(problems[1].text, "1x.5");
+    EXPECT_EQ(problems[2].field, "DAY");
+    EXPECT_EQ(problems[2].fault, "is not a date");
+
+    // Writing another record leaves the unreadable ones as they were.
+    t.Go(1);
+    t.SetString("NAME", "new");
+    t.Post();
+    t.Close();
+    const std::string after = readBytes(path);
+    EXPECT_EQ(after.substr(kHeader + kRecord, 2 * kRecord), bytes.substr(kHeader + kRecord, 2 * kRecord));
+}
+
+#ifndef _WIN32
+// A copy of the program killed while it appends and edits leaves a table that opens with every
+// record it had posted.
+TEST(DamagedTable, KilledWhileWritingLosesNothingPosted)
+{
+    EngineDir dir;
+    const std::string path = dir.file("killed.dbf");
+    for (int round = 0; round < 8; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            TTzDbf t;
+            t.SetDbfFileName(path);
+            t.SetFieldDefs({{"N", 'N', 8, 0}, {"TEXT", 'C', 200, 0}});
+            t.Open();
+            t.MakeIndex(dir.file("killed.mdx"), {{"N", "str(n,8)", false}});
+            for (int i = t.RecordCount() + 1;; ++i) {
+                t.Append();
+                t.SetInteger("N", i);
+                t.SetString("TEXT", std::string(150, static_cast<char>('a' + i % 26)));
+                t.Post();
+                if (i > 1 && i % 7 == 0) {
+                    t.Go(i - 1);
+                    t.SetString("TEXT", "edited");
+                    t.Post();
+                }
+                const int posted = i;
+                if (write(pipeFds[1], &posted, sizeof posted) != sizeof posted)
+                    _exit(1);
+            }
+        }
+        close(pipeFds[1]);
+        int last = 0;
+        int got = 0;
+        for (int reads = 0; reads < 200 + round * 150 && read(pipeFds[0], &got, sizeof got) == sizeof got; ++reads)
+            last = got;
+        kill(child, SIGKILL);
+        while (read(pipeFds[0], &got, sizeof got) == sizeof got)
+            last = got;
+        close(pipeFds[0]);
+        waitpid(child, nullptr, 0);
+
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        ASSERT_NO_THROW(t.Open()) << "round " << round;
+        ASSERT_GE(t.RecordCount(), last) << "round " << round;
+        for (int r = 1; r <= last; ++r) {
+            t.Go(r);
+            ASSERT_EQ(t.AsInteger("N"), r) << "round " << round;
+        }
+    }
+}
+#endif

@@ -1,0 +1,115 @@
+#include "TempHome.h"
+#include "data/Ucheck.h"
+#include "data/Udump.h"
+#include "data/Utables.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Creates a table of the program in a temporary program folder and fills it by rows of
+// field values given as text.
+QString makeTable(const TempHome& home, const QString& relative, const tables::TableDef& def,
+                  const std::vector<std::vector<std::pair<std::string, std::string>>>& rows)
+{
+    const QString path = home.path() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    dbf::TTzDbf t;
+    t.SetDbfFileName(path.toStdString());
+    t.SetFieldDefs(def.fields);
+    t.Open();
+    for (const auto& row : rows) {
+        t.Append();
+        for (const auto& [field, value] : row)
+            t.SetString(field, value);
+        t.Post();
+    }
+    return path;
+}
+
+std::string dumped(const QString& path, const DumpOptions& options)
+{
+    std::ostringstream out;
+    dumpTable(path, options, out);
+    return out.str();
+}
+
+}  // namespace
+
+TEST(Dump, RecordsInTheAskedOrderWithOrWithoutDeletedOnes)
+{
+    TempHome home;
+    const QString path = makeTable(home, QStringLiteral("userdata/breeds.dbf"), tables::breeds(),
+                                   {{{"breed_name", "Whippet"}, {"short_name", "Whip"}},
+                                    {{"breed_name", "akita"}, {"short_name", "Ak"}},
+                                    {{"breed_name", "Bichon Frisé"}, {"short_name", "Bich"}}});
+    {
+        dbf::TTzDbf t;
+        t.SetDbfFileName(path.toStdString());
+        t.Open();
+        t.Go(1);
+        t.DeleteRec();
+    }
+    EXPECT_EQ(dumped(path, {}), "2\takita\tAk\n3\tBichon Frisé\tBich\n");
+    DumpOptions byName;
+    byName.order = QStringLiteral("breedname");
+    byName.deleted = true;
+    EXPECT_EQ(dumped(path, byName), "2\t \takita\tAk\n3\t \tBichon Frisé\tBich\n1\t*\tWhippet\tWhip\n");
+    DumpOptions byKey;
+    byKey.key = QStringLiteral("short_name");
+    byKey.descending = true;
+    EXPECT_EQ(dumped(path, byKey), "3\tBichon Frisé\tBich\n2\takita\tAk\n");
+    DumpOptions unknown;
+    unknown.order = QStringLiteral("nosuch");
+    EXPECT_THROW(dumped(path, unknown), dbf::DbfError);
+    EXPECT_THROW(dumped(home.path() + QStringLiteral("/none.dbf"), {}), dbf::DbfError);
+}
+
+TEST(Check, ASoundFolderHasNoProblems)
+{
+    TempHome home;
+    makeTable(home, QStringLiteral("userdata/Owners2.dbf"), tables::owners(), {{{"owner_id", "00001"}, {"last", "Smith"}}});
+    makeTable(home, QStringLiteral("shows/Show-00012-03-15-2008.dbf"), tables::showEntries(), {{{"reg", "R-12-34567"}}});
+    makeTable(home, QStringLiteral("catdata/cat00012/results.dbf"), tables::results(), {});
+    const FolderCheck result = checkProgramFolder(home.path());
+    EXPECT_EQ(result.tables, 3);
+    EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(checkProgramFolder(home.path() + QStringLiteral("/empty")).tables, 0);
+}
+
+TEST(Check, EveryKindOfFaultIsReportedWithItsFileAndRecord)
+{
+    TempHome home;
+    const QString owners = makeTable(home, QStringLiteral("userdata/Owners2.dbf"), tables::owners(),
+                                     {{{"owner_id", "00001"}}, {{"owner_id", "00002"}}});
+    {
+        QFile f(owners);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const int header = 32 + 32 * 12 + 1;
+        const int record = tables::owners().recordLength();
+        bytes.replace(header + record + 1 + 5 + 25 + 25 + 40 + 30 + 20 + 10 + 14 + 60 + 10, 8, "20071345");
+        bytes[4] = 5;  // the header claims more records than there are
+        f.seek(0);
+        f.write(bytes);
+    }
+    home.writeFile(QStringLiteral("userdata/judges2.dbf"), QByteArray("not a table at all, just some text"));
+    makeTable(home, QStringLiteral("shows/Show-abc.dbf"), tables::showEntries(), {});
+    makeTable(home, QStringLiteral("pgmdata/counts.dbf"), tables::breeds(), {});  // wrong structure
+
+    const FolderCheck result = checkProgramFolder(home.path());
+    EXPECT_EQ(result.tables, 4);
+    const QString all = result.problems.join(QLatin1Char('\n'));
+    for (const char* expected : {"userdata/Owners2.dbf: the header says 5 records but the file holds 2",
+                                 "userdata/Owners2.dbf: record 2, field MODIFIED: \"20071345\" is not a date",
+                                 "userdata/judges2.dbf: judges2.dbf: is not a dBASE III or IV table",
+                                 "shows/Show-abc.dbf: the file name holds no show number",
+                                 "pgmdata/counts.dbf: has 2 fields; the program expects 9",
+                                 "pgmdata/counts.dbf: field 1 is BREED_NAME C 50; the program expects FLDKEY C 5"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n in:\n" << all.toStdString();
+}

@@ -1,0 +1,72 @@
+"""Our tables read by other dBASE readers, and theirs read by us.
+
+usage: interop.py QUINDLE_CLI INTEROP_WRITER WORKDIR
+"""
+import datetime
+import os
+import subprocess
+import sys
+
+import dbf
+import dbfread
+
+cli, writer, work = sys.argv[1:4]
+os.makedirs(work, exist_ok=True)
+failures = []
+
+
+def expect(what, got, want):
+    if got != want:
+        failures.append(f"{what}: got {got!r}, want {want!r}")
+
+
+# Ours, read by dbfread.
+ours = os.path.join(work, "ours.dbf")
+if os.path.exists(ours):
+    os.remove(ours)
+subprocess.run([writer, ours], check=True)
+table = dbfread.DBF(ours, char_decode_errors="strict")
+expect("code page", table.encoding, "cp1252")
+expect("field names", table.field_names, ["NAME", "QTY", "DAY", "OK", "NOTE"])
+records = list(table)
+expect("live records", len(records), 2)
+first, second = records
+expect("name", first["NAME"], "Zoë Müller")
+expect("qty", first["QTY"], 12.5)
+expect("day", first["DAY"], datetime.date(2008, 3, 15))
+expect("ok", first["OK"], True)
+expect("note", first["NOTE"], "braces {x} and \\back\\")
+expect("blank name", second["NAME"], "")
+expect("blank qty", second["QTY"], None)
+expect("blank day", second["DAY"], None)
+expect("false", second["OK"], False)
+expect("cp1252 text", second["NOTE"], "€ – “quoted”")
+deleted = list(table.deleted)
+expect("deleted records", [r["NAME"] for r in deleted], ["Gone"])
+expect("deleted qty", deleted[0]["QTY"], -1.25)
+
+# Theirs (python-dbf), read by us.
+theirs = os.path.join(work, "theirs.dbf")
+if os.path.exists(theirs):
+    os.remove(theirs)
+t = dbf.Table(theirs, "name C(20); qty N(6,2); day D; ok L; note C(15)", codepage="cp1252")
+t.open(dbf.READ_WRITE)
+t.append(("Señora Ñ", 3.25, dbf.Date(2008, 3, 15), True, "€uro"))
+t.append(("gone", -1, None, False, ""))
+t.append(("Last", 0, dbf.Date(2026, 12, 31), False, "x"))
+dbf.delete(t[1])
+t.close()
+out = subprocess.run([cli, "dump", theirs, "--deleted"], check=True, capture_output=True, text=True).stdout
+expect("dump of theirs", out.splitlines(), [
+    "1\t \tSeñora Ñ\t  3.25\t20080315\tT\t€uro",
+    "2\t*\tgone\t -1.00\t\tF\t",
+    "3\t \tLast\t  0.00\t20261231\tF\tx",
+])
+out = subprocess.run([cli, "dump", theirs, "--key", "upper(name)", "--desc"], check=True, capture_output=True,
+                     text=True).stdout
+expect("ordered dump of theirs", [line.split("\t")[0] for line in out.splitlines()], ["1", "3"])
+
+for f in failures:
+    print("FAIL", f)
+print(f"{0 if failures else 1} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
