@@ -4,6 +4,7 @@ usage: interop.py QUINDLE_CLI INTEROP_WRITER WORKDIR
 """
 import datetime
 import os
+import shutil
 import subprocess
 import sys
 
@@ -11,7 +12,8 @@ import dbf
 import dbfread
 
 cli, writer, work = sys.argv[1:4]
-os.makedirs(work, exist_ok=True)
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
 failures = []
 
 
@@ -22,8 +24,6 @@ def expect(what, got, want):
 
 # Ours, read by dbfread.
 ours = os.path.join(work, "ours.dbf")
-if os.path.exists(ours):
-    os.remove(ours)
 subprocess.run([writer, ours], check=True)
 table = dbfread.DBF(ours, char_decode_errors="strict")
 expect("code page", table.encoding, "cp1252")
@@ -47,8 +47,6 @@ expect("deleted qty", deleted[0]["QTY"], -1.25)
 
 # Theirs (python-dbf), read by us.
 theirs = os.path.join(work, "theirs.dbf")
-if os.path.exists(theirs):
-    os.remove(theirs)
 t = dbf.Table(theirs, "name C(20); qty N(6,2); day D; ok L; note C(15)", codepage="cp1252")
 t.open(dbf.READ_WRITE)
 t.append(("Señora Ñ", 3.25, dbf.Date(2008, 3, 15), True, "€uro"))
@@ -65,6 +63,23 @@ expect("dump of theirs", out.splitlines(), [
 out = subprocess.run([cli, "dump", theirs, "--key", "upper(name)", "--desc"], check=True, capture_output=True,
                      text=True).stdout
 expect("ordered dump of theirs", [line.split("\t")[0] for line in out.splitlines()], ["1", "3"])
+
+# The check command over a program folder: sound, then with a damaged table.
+home = os.path.join(work, "home")
+os.makedirs(os.path.join(home, "userdata"))
+owners = dbf.Table(os.path.join(home, "userdata", "Owners2.dbf"),
+                   "owner_id C(5); first C(25); last C(25); address C(40); city C(30); state C(20); zip C(10);"
+                   " phone C(14); email C(60); country C(10); modified D; notes C(50)", codepage="cp1252")
+owners.open(dbf.READ_WRITE)
+owners.append(("00001", "Ann", "Smith"))
+owners.close()
+sound = subprocess.run([cli, "check", home], capture_output=True, text=True)
+expect("check of a sound folder", (sound.returncode, sound.stdout), (0, "1 tables checked, 0 problems found\n"))
+with open(os.path.join(home, "userdata", "judges2.dbf"), "wb") as junk:
+    junk.write(b"\x03" + b"\xff" * 40)
+damaged = subprocess.run([cli, "check", home], capture_output=True, text=True)
+expect("check of a damaged folder", damaged.returncode, 1)
+expect("damaged table named", "userdata/judges2.dbf: judges2.dbf:" in damaged.stdout, True)
 
 for f in failures:
     print("FAIL", f)

@@ -576,11 +576,6 @@ std::string TTzDbf::CurrentKey() const
 
 // --- Moving ------------------------------------------------------------------------------------
 
-int TTzDbf::orderSize() const
-{
-    return count_;
-}
-
 int TTzDbf::recAt(int pos) const
 {
     return order_ ? static_cast<int>(order_->order[static_cast<std::size_t>(pos)]) : pos + 1;
@@ -601,9 +596,9 @@ bool TTzDbf::visible(int recNo) const
 // Moves from pos in direction step (+1/-1) to the nearest visible record, pos included.
 void TTzDbf::settle(int pos, int step)
 {
-    while (pos >= 0 && pos < orderSize() && !visible(recAt(pos)))
+    while (pos >= 0 && pos < count_ && !visible(recAt(pos)))
         pos += step;
-    if (pos >= 0 && pos < orderSize()) {
+    if (pos >= 0 && pos < count_) {
         pos_ = pos;
         cur_ = recAt(pos);
         eof_ = bof_ = false;
@@ -654,7 +649,7 @@ void TTzDbf::Last()
     ensureBrowse();
     cur_ = 0;
     pos_ = -1;
-    settle(orderSize() - 1, -1);
+    settle(count_ - 1, -1);
     eof_ = true;
     if (cur_ == 0)
         bof_ = true;
@@ -669,8 +664,10 @@ void TTzDbf::Next()
         return;
     }
     bof_ = false;
+    const int was = cur_;
     settle(pos_ + 1, +1);
-    scrolled();
+    if (cur_ != was)
+        scrolled();
 }
 
 void TTzDbf::Prior()
@@ -681,8 +678,10 @@ void TTzDbf::Prior()
         return;
     }
     eof_ = false;
+    const int was = cur_;
     settle(pos_ - 1, -1);
-    scrolled();
+    if (cur_ != was)
+        scrolled();
 }
 
 bool TTzDbf::Go(int recNo)

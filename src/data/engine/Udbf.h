@@ -194,8 +194,6 @@ private:
     void storeBuffer(int recNo, bool appended);
 
     // Order
-    Tag* order() const { return order_; }
-    int orderSize() const;
     int recAt(int pos) const;
     int posOf(int recNo) const;
     bool visible(int recNo) const;
