@@ -32,9 +32,11 @@ public:
 
     // The message dialog: ";" (and CR or LF) break lines, buttons are blank-separated words
     // ("Yes No", "Cancel Pack"), the answer is the letter of the pressed word (see
-    // messageAnswerLetter). An empty buttons text shows a single "Ok".
+    // messageAnswerLetter). An empty buttons text shows a single "Ok". The title is the
+    // program's name unless one is given.
     enum class Mark { None, Information, Warning, Error, Question };
-    virtual QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None) = 0;
+    virtual QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
+                          const QString& title = QString()) = 0;
 
     // Input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,

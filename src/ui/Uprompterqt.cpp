@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 namespace {
-QString title()
+QString programTitle()
 {
     return QApplication::applicationDisplayName();
 }
@@ -15,26 +15,26 @@ QString title()
 
 void QtPrompter::information(const QString& text)
 {
-    QMessageBox::information(parent_, title(), text);
+    QMessageBox::information(parent_, programTitle(), text);
 }
 
 void QtPrompter::error(const QString& text)
 {
-    QMessageBox::critical(parent_, title(), text);
+    QMessageBox::critical(parent_, programTitle(), text);
 }
 
 bool QtPrompter::confirm(const QString& text)
 {
-    return QMessageBox::question(parent_, title(), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(parent_, programTitle(), text, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark)
+QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                               QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Question};
-    QMessageBox box(icons[static_cast<int>(mark)], title(), messageLines(text).join(QLatin1Char('\n')),
+    QMessageBox box(icons[static_cast<int>(mark)], title.isEmpty() ? programTitle() : title, messageLines(text).join(QLatin1Char('\n')),
                     QMessageBox::NoButton, parent_);
     const QStringList words = messageButtons(buttons);
     QAbstractButton* escape = nullptr;

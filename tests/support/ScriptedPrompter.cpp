@@ -38,23 +38,23 @@ bool ScriptedPrompter::allAnswersUsed() const
 
 void ScriptedPrompter::information(const QString& text)
 {
-    shown_.push_back({Kind::Information, text, {}, Mark::Information});
+    shown_.push_back({Kind::Information, text, {}, Mark::Information, {}});
 }
 
 void ScriptedPrompter::error(const QString& text)
 {
-    shown_.push_back({Kind::Error, text, {}, Mark::Error});
+    shown_.push_back({Kind::Error, text, {}, Mark::Error, {}});
 }
 
 bool ScriptedPrompter::confirm(const QString& text)
 {
-    shown_.push_back({Kind::Confirm, text, {}, Mark::Question});
+    shown_.push_back({Kind::Confirm, text, {}, Mark::Question, {}});
     return take(confirms_, text);
 }
 
-QChar ScriptedPrompter::message(const QString& text, const QString& buttons, Mark mark)
+QChar ScriptedPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title)
 {
-    shown_.push_back({Kind::Message, text, buttons, mark});
+    shown_.push_back({Kind::Message, text, buttons, mark, title});
     // A message with one button needs no scripted answer: it can only be acknowledged.
     const QStringList words = messageButtons(buttons);
     if (words.size() == 1)
@@ -65,7 +65,7 @@ QChar ScriptedPrompter::message(const QString& text, const QString& buttons, Mar
 std::optional<QString> ScriptedPrompter::input(const QString& caption, const QString& prompt,
                                                const QString& value)
 {
-    shown_.push_back({Kind::Input, prompt, {}, Mark::None});
+    shown_.push_back({Kind::Input, prompt, {}, Mark::None, {}});
     lastInputCaption = caption;
     lastInputValue = value;
     return take(inputs_, prompt);
@@ -73,14 +73,14 @@ std::optional<QString> ScriptedPrompter::input(const QString& caption, const QSt
 
 std::optional<QString> ScriptedPrompter::openFile(const FileDialogRequest& request)
 {
-    shown_.push_back({Kind::OpenFile, request.title, {}, Mark::None});
+    shown_.push_back({Kind::OpenFile, request.title, {}, Mark::None, {}});
     lastRequest_ = request;
     return take(openFiles_, request.title);
 }
 
 std::optional<QString> ScriptedPrompter::saveFile(const FileDialogRequest& request)
 {
-    shown_.push_back({Kind::SaveFile, request.title, {}, Mark::None});
+    shown_.push_back({Kind::SaveFile, request.title, {}, Mark::None, {}});
     lastRequest_ = request;
     return take(saveFiles_, request.title);
 }

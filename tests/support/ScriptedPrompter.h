@@ -17,6 +17,7 @@ public:
         QString text;      // the message text, the input prompt, or the dialog title
         QString buttons;   // message dialog only
         Mark mark = Mark::None;
+        QString title;     // message dialog only; empty for the program's name
     };
 
     void answerConfirm(bool yes) { confirms_.push_back(yes); }
@@ -39,7 +40,8 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
-    QChar message(const QString& text, const QString& buttons, Mark mark) override;
+    QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
+                  const QString& title = QString()) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;

@@ -708,48 +708,66 @@ void TTzDbf::SetHideDeletedRecs(bool hide)
     }
 }
 
-bool TTzDbf::Find(std::string_view key)
+int TTzDbf::findIn(const Tag& tag, std::string_view key) const
 {
-    ensureBrowse();
-    if (!order_)
-        return false;
-    const auto encoded = utf8ToCp1252(key);
-    if (!encoded)
-        return false;
-    const std::string_view want = std::string_view(*encoded).substr(0, std::min({kMaxFindLength, order_->keyLen, encoded->size()}));
-    if (encoded->size() > order_->keyLen)
-        return false;
-    const Tag& tag = *order_;
+    if (key.size() > tag.keyLen)
+        return -1;
+    const std::string_view want = key.substr(0, kMaxFindLength);
     // The keys beginning with want form one run in either direction; find where it starts.
     auto outside = [&](unsigned rec) {
         const int c = std::memcmp(tag.key(rec), want.data(), want.size());
         return tag.def.descending ? c > 0 : c < 0;
     };
-    auto it = std::partition_point(tag.order.begin(), tag.order.end(), outside);
-    for (; it != tag.order.end(); ++it) {
+    for (auto it = std::partition_point(tag.order.begin(), tag.order.end(), outside); it != tag.order.end(); ++it) {
         if (std::memcmp(tag.key(*it), want.data(), want.size()) != 0)
-            return false;
-        if (visible(static_cast<int>(*it))) {
-            cur_ = static_cast<int>(*it);
-            pos_ = static_cast<int>(it - tag.order.begin());
-            eof_ = bof_ = false;
-            scrolled();
-            return true;
-        }
+            return -1;
+        if (visible(static_cast<int>(*it)))
+            return static_cast<int>(it - tag.order.begin());
     }
-    return false;
+    return -1;
+}
+
+bool TTzDbf::goFound(std::string_view key, bool whole)
+{
+    ensureBrowse();
+    if (!order_)
+        return false;
+    auto encoded = utf8ToCp1252(key);
+    if (!encoded)
+        return false;
+    if (whole && encoded->size() < order_->keyLen)
+        encoded->resize(order_->keyLen, ' ');
+    const int pos = findIn(*order_, *encoded);
+    if (pos < 0)
+        return false;
+    pos_ = pos;
+    cur_ = recAt(pos);
+    eof_ = bof_ = false;
+    scrolled();
+    return true;
+}
+
+bool TTzDbf::Find(std::string_view key)
+{
+    return goFound(key, false);
 }
 
 bool TTzDbf::FindExact(std::string_view key)
 {
-    if (!order_)
-        return false;
-    std::string padded(key);
-    if (padded.size() < order_->keyLen)
-        padded.resize(order_->keyLen, ' ');
-    if (!Find(padded))
-        return false;
-    return true;
+    return goFound(key, true);
+}
+
+int TTzDbf::FindRecNo(const std::string& tag, std::string_view key) const
+{
+    const std::string wanted = upper(tag);
+    for (const auto& t : tags_) {
+        if (t->name == wanted) {
+            const auto encoded = utf8ToCp1252(key);
+            const int pos = encoded ? findIn(*t, *encoded) : -1;
+            return pos < 0 ? 0 : static_cast<int>(t->order[static_cast<std::size_t>(pos)]);
+        }
+    }
+    return 0;
 }
 
 // --- Fields --------------------------------------------------------------------------------------
@@ -916,6 +934,13 @@ std::string TTzDbf::Peek(int field, int recNo) const
         return std::string(1, record(recNo)[0] == '*' ? '*' : ' ');
     const dbf::Field& f = FieldInfo(field);
     return cp1252ToUtf8(std::string_view(record(recNo) + f.offset, static_cast<std::size_t>(f.length)));
+}
+
+bool TTzDbf::PeekLogical(int field, int recNo) const
+{
+    if (recNo < 1 || recNo > count_)
+        fail(fileName_, "has no record " + std::to_string(recNo));
+    return trueMark(record(recNo)[FieldInfo(field).offset]);
 }
 
 bool TTzDbf::Deleted() const

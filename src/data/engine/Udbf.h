@@ -94,6 +94,9 @@ public:
     // the position is undefined.
     bool Find(std::string_view key);
     bool FindExact(std::string_view key);
+    // The record Find would go to in the named tag, without moving, posting or changing the
+    // controlling tag; 0 when there is none (or no such tag).
+    int FindRecNo(const std::string& tag, std::string_view key) const;
     void SetHideDeletedRecs(bool hide);
     bool HideDeletedRecs() const { return hideDeleted_; }
 
@@ -134,6 +137,8 @@ public:
     // Raw text of a field of any record without moving (UTF-8); field 0 is the deletion mark,
     // "*" when the record is marked.
     std::string Peek(int field, int recNo) const;
+    // A logical field of any record, without moving (true for T, t, Y, y).
+    bool PeekLogical(int field, int recNo) const;
     bool Deleted() const;
 
     // --- Writing, record by record -------------------------------------------------------------
@@ -198,6 +203,10 @@ private:
     int posOf(int recNo) const;
     bool visible(int recNo) const;
     void settle(int pos, int step);
+    // Position in tag of the first visible record whose key begins with key (Windows-1252
+    // bytes); -1 when none.
+    int findIn(const Tag& tag, std::string_view key) const;
+    bool goFound(std::string_view key, bool whole);
     void scrolled();
     void loadBuffer();
     void rebuildTags();

@@ -121,6 +121,8 @@ TEST_F(Table, ValuesAreStoredInDbaseTextAndReadBack)
 
     open(false);
     t.Go(1);
+    EXPECT_TRUE(t.PeekLogical(5, 1));
+    EXPECT_FALSE(t.PeekLogical(5, 2));
     EXPECT_EQ(t.AsString("NAME"), "Zoë       ");
     EXPECT_EQ(t.AsInteger("age"), 7);
     EXPECT_EQ(t.AsDate("born"), "20080315");
@@ -364,6 +366,15 @@ TEST_F(Table, TagsByNameFindAndFindExact)
     EXPECT_EQ(t.RecNo(), 1);
     EXPECT_FALSE(t.FindExact("SMIT"));
 
+    // Looking up without moving: another tag, the position and the order stay as they were.
+    t.Go(3);
+    EXPECT_EQ(t.FindRecNo("name", "SMITHE"), 2);
+    EXPECT_EQ(t.FindRecNo("AGE", " 40"), 3);
+    EXPECT_EQ(t.FindRecNo("name", "ZZ"), 0);
+    EXPECT_EQ(t.FindRecNo("nosuch", "A"), 0);
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(t.CurrentTag(), "NAME");
+
     t.Go(1);
     t.DeleteRec();
     t.SetHideDeletedRecs(true);
@@ -379,6 +390,12 @@ TEST_F(Table, TagsByNameFindAndFindExact)
     t.SetOrderToTag("");
     EXPECT_EQ(t.CurrentTag(), "");
     EXPECT_FALSE(t.Find("SMITH"));
+
+    // Keys in the code page: a whole key with an accented letter is found exactly.
+    add("Zoë", 5);
+    t.SetOrderToTag("NAME");
+    EXPECT_TRUE(t.FindExact("ZOË"));
+    EXPECT_EQ(t.RecNo(), 5);
 }
 
 TEST_F(Table, PostWritesRecordAndHeaderAtOnce)

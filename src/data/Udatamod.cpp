@@ -1,0 +1,353 @@
+#include "data/Udatamod.h"
+
+#include "data/Uentryfields.h"
+#include "data/Ulookups.h"
+#include "data/Uprompter.h"
+#include "data/Utables.h"
+#include "data/Utexts.h"
+#include "data/Utoday.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kFirstVersionShow = QStringLiteral(
+    "SORRY!!!  I CANNOT open a Version 1x show file.;;If you need to access this data, you must use your;"
+    "old version of the program.;;If you want to use this version for processing, then you;will need to create a New "
+    "Show and re-input all the entries.");
+
+std::string local(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString baseName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+}  // namespace
+
+Tdmod::Tdmod(const QString& programFolder, Prompter& prompter)
+    : folders_(programFolder), prompter_(prompter)
+{
+    attachEvents();
+}
+
+Tdmod::~Tdmod() = default;
+
+void Tdmod::attachEvents()
+{
+    // Every post of a kept table reaches the disk at once.
+    for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &ShowDates, &ShwJudges, &Results, &TzDbf1})
+        t->AfterPost = [](dbf::TTzDbf& table) { table.FlushDbf(); };
+    for (dbf::TTzDbf* t : {&Dogs, &Owners})
+        t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };
+}
+
+bool Tdmod::startUp()
+{
+    if (const auto failure = folders_.createStartupFolders()) {
+        prompter_.error(*failure);
+        return false;
+    }
+    // The master and program-data folders come with an installation; a new program folder
+    // gets them here, so its tables can be created on first use.
+    createFolderLevel(folders_.userData());
+    createFolderLevel(folders_.programData());
+    for (dbf::TTzDbf* t : {&Dogs, &Breeds, &Owners, &ShowDates, &Show, &TzDbf1})
+        t->Close();
+    for (void (Tdmod::*open)() : {&Tdmod::openDogs, &Tdmod::openOwners, &Tdmod::openBreeds, &Tdmod::openShowDates,
+                                   &Tdmod::openTemplate}) {
+        try {
+            (this->*open)();
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+    }
+    return true;
+}
+
+// --- Opening -------------------------------------------------------------------------------------
+
+void Tdmod::reportOpen(const dbf::TTzDbf& table)
+{
+    for (const std::string& line : table.OpenReport())
+        prompter_.information(QFileInfo(QString::fromStdString(table.DbfFileName())).fileName() + QStringLiteral(": ")
+                              + QString::fromStdString(line));
+}
+
+void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile)
+{
+    if (table.Active())
+        return;
+    table.SetDbfFileName(local(file));
+    table.SetFieldDefs(def.fields);
+    table.SetExclusive(true);
+    table.Open();
+    reportOpen(table);
+    if (!def.tags.empty() && !indexFile.isEmpty()) {
+        const std::string index = local(folders_.indexes() + indexFile);
+        table.MakeIndex(index, def.tags);
+        table.SetIndexTo(index);
+        table.SetOrderToTag(def.order);
+    }
+    table.First();
+}
+
+void Tdmod::openJudges()
+{
+    openTable(Judges, tables::judges(), fileInFolder(folders_.userData(), QString::fromStdString(tables::judges().fileName)),
+              QString::fromStdString(tables::judges().indexFile));
+}
+
+void Tdmod::openMail()
+{
+    openTable(Mail, tables::mail(), fileInFolder(folders_.userData(), QString::fromStdString(tables::mail().fileName)),
+              QString::fromStdString(tables::mail().indexFile));
+}
+
+void Tdmod::openDogs()
+{
+    openTable(Dogs, tables::dogs(), fileInFolder(folders_.userData(), QString::fromStdString(tables::dogs().fileName)),
+              QString::fromStdString(tables::dogs().indexFile));
+}
+
+void Tdmod::openOwners()
+{
+    openTable(Owners, tables::owners(), fileInFolder(folders_.userData(), QString::fromStdString(tables::owners().fileName)),
+              QString::fromStdString(tables::owners().indexFile));
+}
+
+void Tdmod::openBreeds()
+{
+    openTable(Breeds, tables::breeds(), fileInFolder(folders_.userData(), QString::fromStdString(tables::breeds().fileName)),
+              QString::fromStdString(tables::breeds().indexFile));
+}
+
+void Tdmod::openShowDates()
+{
+    openTable(ShowDates, tables::showDates(),
+              fileInFolder(folders_.userData(), QString::fromStdString(tables::showDates().fileName)),
+              QString::fromStdString(tables::showDates().indexFile));
+}
+
+void Tdmod::openTemplate()
+{
+    openTable(Show, tables::entryTemplate(),
+              fileInFolder(folders_.programData(), QString::fromStdString(tables::entryTemplate().fileName)), QString());
+}
+
+void Tdmod::openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText)
+{
+    const QString folder = folders_.catalogues() + QStringLiteral("cat") + showNumberText + QLatin1Char('/');
+    const QString file = fileInFolder(folder, QString::fromStdString(def.fileName));
+    if (table.Active() && table.DbfFileName() == local(file))
+        return;
+    table.Close();
+    if (!createFolderLevel(folders_.catalogues()))
+        throw dbf::DbfError(("Cannot create " + folders_.catalogues()).toStdString());
+    if (!createFolderLevel(folder))
+        throw dbf::DbfError(("Cannot create Special Data Folder" + folder).toStdString());
+    openTable(table, def, file, QString::fromStdString(def.indexFile) + showNumberText + QStringLiteral(".mdx"));
+}
+
+void Tdmod::openJudgeAssignments(const QString& showNumberText)
+{
+    openCatalogueTable(ShwJudges, tables::judgeAssignments(), showNumberText);
+}
+
+void Tdmod::openResults(const QString& showNumberText)
+{
+    openCatalogueTable(Results, tables::results(), showNumberText);
+}
+
+void Tdmod::openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def)
+{
+    table.Close();
+    openTable(table, def, fileInFolder(folders_.programData(), QString::fromStdString(def.fileName)),
+              QString::fromStdString(def.indexFile));
+    table.Zap();
+}
+
+void Tdmod::openJudgesBook()
+{
+    openWorkTable(vRallybk, tables::judgesBook());
+}
+
+void Tdmod::openScoreLabels()
+{
+    openWorkTable(vScoreLabs, tables::scoreLabels());
+}
+
+void Tdmod::openRibbons()
+{
+    openTable(Ribbons, tables::ribbons(), fileInFolder(folders_.programData(), QString::fromStdString(tables::ribbons().fileName)),
+              QString());
+}
+
+// --- Shows ---------------------------------------------------------------------------------------
+
+bool Tdmod::checkShowFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray header;
+    if (file.open(QIODevice::ReadOnly))
+        header = file.read(32);
+    if (header.size() < 12) {
+        prompter_.error(QFileInfo(path).fileName() + QStringLiteral(": is too short to be a dBASE table"));
+        return false;
+    }
+    const int recordLength = static_cast<unsigned char>(header[10]) | (static_cast<unsigned char>(header[11]) << 8);
+    if (recordLength == tables::kEntryRecordLength)
+        return true;
+    prompter_.message(kFirstVersionShow, QString(), Prompter::Mark::Information, QStringLiteral("Opening Existing Show"));
+    return false;
+}
+
+QString Tdmod::readLastShow() const
+{
+    return settings().lastOpenedShow();
+}
+
+void Tdmod::writeLastShow(const QString& path) const
+{
+    settings().setLastOpenedShow(path);
+}
+
+Tdmod::OpenShow Tdmod::openShowFile(const QString& path)
+{
+    if (!checkShowFile(path))
+        return OpenShow::Refused;
+    dayTotals = {};
+    const int number = showNumberFromFileName(path);
+    openShowDates();
+    if (number == 0 || !ShowDates.Find(QStringLiteral("%1").arg(number, 5).toStdString())) {
+        prompter_.information(QStringLiteral("This file does not contain a valid Show #.  Please try again."));
+        return OpenShow::NotAShow;
+    }
+    closeShow();
+    currentShowNumber = number;
+    currentShowDate = showDateOfDayIn(ShowDates, 1);
+    writeLastShow(path);
+    const tables::TableDef& def = tables::showEntries();
+    openTable(TzDbf1, def, path, baseName(path) + QStringLiteral(".mdx"));
+    entryAutoEdit = true;
+    TzDbf1.SetHideDeletedRecs(false);
+    TzDbf1.First();
+    return OpenShow::Opened;
+}
+
+bool Tdmod::createShowFiles(int showNumber, const QDate& day1)
+{
+    const QString base = showBaseName(showNumber, dateText(day1));
+    currentShowNumber = showNumber;
+    currentShowDate = dateText(day1);
+    const QString catalogue = folders_.catalogue(showNumber);
+    const std::pair<QString, QString> levels[] = {
+        {folders_.shows(), QStringLiteral("Cannot create ") + folders_.shows()},
+        {folders_.catalogues(), QStringLiteral("Cannot create ") + folders_.catalogues()},
+        {catalogue, QStringLiteral("Cannot create Special Data Folder") + catalogue},
+        {folders_.catalogueIndexes(showNumber), QStringLiteral("Cannot create ") + folders_.catalogueIndexes(showNumber)}};
+    for (const auto& [folder, failure] : levels) {
+        if (!createFolderLevel(folder)) {
+            prompter_.error(failure);
+            return false;
+        }
+    }
+    const QString path = folders_.shows() + base + QStringLiteral(".dbf");
+    closeShow();
+    try {
+        openTemplate();
+        // A show file already there is opened as it is, never replaced by an empty one.
+        if (!QFileInfo::exists(path))
+            Show.CopyStruTo(local(path));
+        writeLastShow(folders_.shows() + base);
+        openTable(TzDbf1, tables::showEntries(), path, base + QStringLiteral(".mdx"));
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+        return false;
+    }
+    entryAutoEdit = false;
+    return true;
+}
+
+void Tdmod::closeShow()
+{
+    TzDbf1.Close();
+    ShwJudges.Close();
+    Results.Close();
+}
+
+void Tdmod::computeDayTotals()
+{
+    dayTotals = {};
+    if (!TzDbf1.Active())
+        return;
+    StoredEntry entry(TzDbf1, 0);
+    for (int rec = 1; rec <= TzDbf1.RecordCount(); ++rec) {
+        if (TzDbf1.Peek(0, rec) == "*")
+            continue;
+        entry.setRecNo(rec);
+        codes::addToDayTotals(entry, dayTotals);
+    }
+}
+
+// --- Look-ups ------------------------------------------------------------------------------------
+
+QString Tdmod::clubName()
+{
+    const QString name = settings().clubName().trimmed();
+    if (name.toUpper() == QLatin1String("UNKNOWN"))
+        prompter_.message(QStringLiteral("    You need to Enter the Club Name;from the Main Screen under TOOLS\\DEFAULTS;    "
+                                         "meanwhile using UNKNOWN"),
+                          QString(), Prompter::Mark::Information);
+    return name;
+}
+
+QString Tdmod::judgeDescription(int day, const QString& classKey)
+{
+    openJudgeAssignments(showNumberText(currentShowNumber));
+    openJudges();
+    return judgeDescriptionIn(ShwJudges, Judges, day, classKey, judgeMessageShown, prompter_);
+}
+
+QString Tdmod::ownerName(const QString& ownerNumber)
+{
+    openOwners();
+    return ownerNameIn(Owners, ownerNumber);
+}
+
+QString Tdmod::showDateOfDay(int day)
+{
+    return showDateOfDayIn(ShowDates, day);
+}
+
+QString Tdmod::showDateRange()
+{
+    return showDateRangeIn(ShowDates);
+}
+
+QString Tdmod::dogTitleLine(int recNo)
+{
+    return dogTitleLineIn(TzDbf1, recNo);
+}
+
+QString Tdmod::breedShortName(const QString& breed)
+{
+    openBreeds();
+    return breedShortNameIn(Breeds, breed);
+}
+
+QString Tdmod::nextOwnerNumber()
+{
+    openOwners();
+    return nextNumberIn(Owners, "owner_id");
+}
+
+QString Tdmod::nextJudgeNumber()
+{
+    openJudges();
+    return nextNumberIn(Judges, "judgenum");
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// Tdmod: the data module. It owns every shared table and the run-wide show state, opens the
+// tables (each open is a no-op when the table is already open), opens and creates shows, and
+// fronts the look-ups that several windows and reports share. Windows reach tables only
+// through it.
+//
+// Open operations throw dbf::DbfError for a damaged or locked file; everything the user must
+// be told otherwise goes through the Prompter.
+
+#include "data/Ucodes.h"
+#include "data/Ufolders.h"
+#include "data/Usettings.h"
+#include "data/engine/Udbf.h"
+
+#include <QDate>
+#include <QString>
+
+namespace tables {
+struct TableDef;
+}
+
+class Tdmod {
+public:
+    Tdmod(const QString& programFolder, Prompter& prompter);
+    ~Tdmod();
+    Tdmod(const Tdmod&) = delete;
+    Tdmod& operator=(const Tdmod&) = delete;
+
+    // Start-up: makes shows/ and indexs/ (a failure is shown and ends start-up: false), then
+    // opens the dogs, owners, breeds and show dates and the entry template. A table that
+    // cannot be opened is shown as an error and start-up goes on.
+    bool startUp();
+
+    const Folders& folders() const { return folders_; }
+    GenDefs settings() const { return GenDefs(folders_.settingsFile()); }
+    Prompter& prompter() { return prompter_; }
+
+    // --- Tables ------------------------------------------------------------------------------
+    dbf::TTzDbf Dogs;
+    dbf::TTzDbf Owners;
+    dbf::TTzDbf Judges;
+    dbf::TTzDbf Mail;
+    dbf::TTzDbf ShowDates;
+    dbf::TTzDbf Breeds;
+    dbf::TTzDbf Show;        // the entry-table template; used only for its structure
+    dbf::TTzDbf TzDbf1;      // the open show's entries
+    dbf::TTzDbf ShwJudges;   // the open show's judge assignments
+    dbf::TTzDbf Results;     // the open show's results
+    dbf::TTzDbf vRallybk;
+    dbf::TTzDbf vScoreLabs;
+    dbf::TTzDbf Ribbons;
+
+    void openJudges();
+    void openMail();
+    void openDogs();
+    void openOwners();
+    void openBreeds();
+    void openShowDates();
+    void openTemplate();
+    // The catalogue tables of a show (its number text, "00012"); a table open for another
+    // show is closed first. A missing catalogue folder is made.
+    void openJudgeAssignments(const QString& showNumberText);
+    void openResults(const QString& showNumberText);
+    // Work tables: opened afresh and emptied.
+    void openJudgesBook();
+    void openScoreLabels();
+    void openRibbons();
+
+    // --- Shows ---------------------------------------------------------------------------------
+    // The version test: a show file of this version has records of 523 bytes. Anything else is
+    // refused with the message for files of the first version.
+    bool checkShowFile(const QString& path);
+    QString readLastShow() const;
+    void writeLastShow(const QString& path) const;
+
+    enum class OpenShow { Opened, Refused, NotAShow };
+    // Opens an existing show file: the version test, its number from the file name looked up
+    // in the show dates (NotAShow after the message when it is not a defined show), then the
+    // entry table opened exclusive with its tags, ordered by name, deleted entries shown.
+    OpenShow openShowFile(const QString& path);
+    // Makes a new show's folders and its empty entry table (a copy of the template's
+    // structure) and opens it. Failures are shown; false then.
+    bool createShowFiles(int showNumber, const QDate& day1);
+    // Closes the open show's tables.
+    void closeShow();
+
+    // --- Run-wide state ------------------------------------------------------------------------
+    int currentShowNumber = 0;
+    QString currentShowDate;           // Day 1 date text of the open show
+    bool judgeMessageShown = false;    // the judge look-up's messages were shown
+    bool entryAutoEdit = false;        // typing into the entry panel starts an edit
+    codes::ClassList classList;        // of the last entry asked for
+    codes::DayTotals dayTotals{};
+    static constexpr bool combineDivisions = true;
+
+    // Counts the ticked class runs per day over the entries not marked deleted.
+    void computeDayTotals();
+
+    // --- Look-ups ------------------------------------------------------------------------------
+    QString clubName();
+    QString judgeDescription(int day, const QString& classKey);
+    QString ownerName(const QString& ownerNumber);
+    QString showDateOfDay(int day);
+    QString showDateRange();
+    QString dogTitleLine(int recNo);
+    QString breedShortName(const QString& breed);
+    QString nextOwnerNumber();
+    QString nextJudgeNumber();
+
+private:
+    // Opens a table of the program: file (found in any case of its name), structure for a
+    // missing file, exclusive, tags rebuilt into the index folder, its order, first record.
+    void openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile);
+    void openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText);
+    void openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def);
+    void reportOpen(const dbf::TTzDbf& table);
+    void attachEvents();
+
+    Folders folders_;
+    Prompter& prompter_;
+};

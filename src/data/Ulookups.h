@@ -1,0 +1,27 @@
+#pragma once
+
+// The look-ups the data module offers, each over the tables it reads. None of them moves a
+// table or changes its order.
+
+#include <QString>
+
+namespace dbf {
+class TTzDbf;
+}
+class Prompter;
+
+// "First Last" of an owner by number (tag OWNERID); "Owner ID = " + number when unknown.
+QString ownerNameIn(const dbf::TTzDbf& owners, const QString& ownerNumber);
+// The breed's short name (blank when it has none); the breed unchanged when it is unknown.
+QString breedShortNameIn(const dbf::TTzDbf& breeds, const QString& breed);
+// The largest number in a field over every record (deleted ones too), plus 1, as 5 digits.
+QString nextNumberIn(const dbf::TTzDbf& table, const char* field);
+// Title prefix, registered name and title suffix of an entry: "CH Rex, RE".
+QString dogTitleLineIn(const dbf::TTzDbf& entries, int recNo);
+// The judge of a class run from the assignments and the judges; "Unknown Judge " + key when
+// there is none, telling the user once (messageShown is set then and honoured).
+QString judgeDescriptionIn(const dbf::TTzDbf& assignments, const dbf::TTzDbf& judges, int day,
+                           const QString& classKey, bool& messageShown, Prompter& prompter);
+// The dates of the current show-dates record: one day's date text, and the range in long form.
+QString showDateOfDayIn(const dbf::TTzDbf& showDates, int day);
+QString showDateRangeIn(const dbf::TTzDbf& showDates);

@@ -1,0 +1,124 @@
+#include "ShowFixture.h"
+#include "data/Udatamod.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ShowSpec lookupShow()
+{
+    ShowSpec spec;
+    spec.number = 5;
+    spec.days = 3;
+    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+                   owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Jones")),
+                   owner(QStringLiteral("00009"), QStringLiteral("Cy"), QStringLiteral("Gone"), true)};
+    spec.judges = {{QStringLiteral("00003"), QStringLiteral("Judy"), QStringLiteral("Judge")}};
+    spec.assignments = {{1, QStringLiteral("L1R1"), QStringLiteral("00003")},
+                        {1, QStringLiteral("L1R2"), QStringLiteral("00007")},
+                        {2, QStringLiteral("L1R1"), QString()},
+                        {2, QStringLiteral("L1R1"), QStringLiteral("00003")}};
+    EntrySpec titled = entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
+    titled.titlesPre = QStringLiteral("CH");
+    titled.dog = QStringLiteral("Rex of Troy");
+    titled.titlesEnd = QStringLiteral("RE");
+    EntrySpec plain = entry(QStringLiteral("102"), QStringLiteral("Jones"), {QStringLiteral("D1L1AR1")});
+    plain.dog = QStringLiteral("Fido");
+    EntrySpec suffixOnly = plain;
+    suffixOnly.titlesEnd = QStringLiteral("RN");
+    spec.entries = {titled, plain, suffixOnly};
+    return spec;
+}
+
+}  // namespace
+
+TEST(Lookups, JudgeOfAClassRunAndTheUnknownJudgeMessagesShownOnce)
+{
+    ShowFixture f(lookupShow());
+    Tdmod& dm = f.dm;
+    EXPECT_EQ(dm.judgeDescription(1, QStringLiteral("L1R1")), QStringLiteral("Judy Judge"));
+    // A blank judge number is passed over for the next assignment of the same class run.
+    EXPECT_EQ(dm.judgeDescription(2, QStringLiteral("L1R1")), QStringLiteral("Judy Judge"));
+    EXPECT_TRUE(f.prompter.shown().empty());
+
+    for (int print = 0; print < 3; ++print)
+        EXPECT_EQ(dm.judgeDescription(1, QStringLiteral("L1R2")), QStringLiteral("Unknown Judge 00007"));
+    EXPECT_EQ(dm.judgeDescription(1, QStringLiteral("L3R4")), QStringLiteral("Unknown Judge 1L3R4"));
+    EXPECT_EQ(f.prompter.texts(),
+              QStringList{QStringLiteral("Judge Num of [00007] not found in Judges database!;Using -- Unknown Judge -- for Description")});
+    EXPECT_TRUE(dm.judgeMessageShown);
+
+    dm.judgeMessageShown = false;
+    f.prompter.clear();
+    dm.judgeDescription(1, QStringLiteral("L3R4"));
+    EXPECT_EQ(f.prompter.texts(),
+              QStringList{QStringLiteral("Judge key of [1L3R4] not found in Judge Assignments!;Using -- Unknown Judge -- for Description")});
+}
+
+TEST(Lookups, OwnersNumbersAndNames)
+{
+    ShowFixture f(lookupShow());
+    Tdmod& dm = f.dm;
+    dm.Owners.SetOrderToTag("ZIP");
+    dm.Owners.Go(2);
+    EXPECT_EQ(dm.ownerName(QStringLiteral("00002")), QStringLiteral("Bob Jones"));
+    EXPECT_EQ(dm.ownerName(QStringLiteral("00042")), QStringLiteral("Owner ID = 00042"));
+    EXPECT_EQ(dm.Owners.CurrentTag(), "ZIP");
+    EXPECT_EQ(dm.Owners.RecNo(), 2);
+    // 00009 is marked deleted and still counts.
+    EXPECT_EQ(dm.nextOwnerNumber(), QStringLiteral("00010"));
+    EXPECT_EQ(dm.nextJudgeNumber(), QStringLiteral("00004"));
+}
+
+TEST(Lookups, NextJudgeNumberOfAnEmptyTableIsOne)
+{
+    ShowFixture f;
+    EXPECT_EQ(f.dm.nextJudgeNumber(), QStringLiteral("00001"));
+    EXPECT_EQ(f.dm.nextOwnerNumber(), QStringLiteral("00001"));
+}
+
+TEST(Lookups, BreedShortNames)
+{
+    ShowFixture f;
+    Tdmod& dm = f.dm;
+    const std::pair<const char*, const char*> breeds[] = {{"Border Collie", "BC"}, {"Papillon", ""}};
+    for (const auto& [name, shortName] : breeds) {
+        dm.Breeds.Append();
+        dm.Breeds.SetString("breed_name", name);
+        dm.Breeds.SetString("short_name", shortName);
+        dm.Breeds.Post();
+    }
+    EXPECT_EQ(dm.breedShortName(QStringLiteral("border collie")), QStringLiteral("BC"));
+    EXPECT_EQ(dm.breedShortName(QStringLiteral("Papillon")), QString());
+    EXPECT_EQ(dm.breedShortName(QStringLiteral("Mixed Breed")), QStringLiteral("Mixed Breed"));
+}
+
+TEST(Lookups, DogTitleLinesAndShowDates)
+{
+    ShowFixture f(lookupShow());
+    Tdmod& dm = f.dm;
+    EXPECT_EQ(dm.dogTitleLine(1), QStringLiteral("CH Rex of Troy, RE"));
+    EXPECT_EQ(dm.dogTitleLine(2), QStringLiteral("Fido"));
+    EXPECT_EQ(dm.dogTitleLine(3), QStringLiteral("Fido, RN"));
+    dm.ShowDates.First();
+    EXPECT_EQ(dm.showDateOfDay(2), QStringLiteral("03/16/2008"));
+    EXPECT_EQ(dm.showDateOfDay(4), QString());
+    EXPECT_EQ(dm.showDateRange(), QStringLiteral("March 15, 2008 thru March 17, 2008"));
+}
+
+TEST(Lookups, SingleDayShowDateRangeAndClubName)
+{
+    ShowSpec spec;
+    spec.clubName = QStringLiteral("  unknown ");
+    ShowFixture f(spec);
+    f.dm.ShowDates.First();
+    EXPECT_EQ(f.dm.showDateRange(), QStringLiteral("March 15, 2008"));
+    EXPECT_EQ(f.dm.clubName(), QStringLiteral("unknown"));
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral(
+                                      "    You need to Enter the Club Name;from the Main Screen under TOOLS\\DEFAULTS;    "
+                                      "meanwhile using UNKNOWN")});
+    f.prompter.clear();
+    ASSERT_TRUE(f.dm.settings().setClubName(QStringLiteral(" Rally Club ")));
+    EXPECT_EQ(f.dm.clubName(), QStringLiteral("Rally Club"));
+    EXPECT_TRUE(f.prompter.shown().empty());
+}

@@ -1,0 +1,164 @@
+#include "ShowFixture.h"
+
+#include "data/Ucodes.h"
+#include "data/Uentryfields.h"
+#include "data/Ufolders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void set(dbf::TTzDbf& t, const char* field, const QString& value)
+{
+    t.SetString(field, value.toStdString());
+}
+
+void addShowDates(Tdmod& dm, const ShowSpec& spec)
+{
+    dbf::TTzDbf& t = dm.ShowDates;
+    t.Append();
+    t.SetInteger("show_num", spec.number);
+    t.SetInteger("num_days", spec.days);
+    for (int day = 1; day <= spec.days; ++day) {
+        t.SetDate("d" + std::to_string(day) + "_date", spec.day1.addDays(day - 1).toString(QStringLiteral("yyyyMMdd")).toStdString());
+        for (const QString& offer : spec.runs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parts = offer.split(QLatin1Char(':'));
+            t.SetInteger(codes::runsOfferedField(parts.at(0), day).toStdString(), parts.at(1).toInt());
+        }
+    }
+    t.Post();
+}
+
+void addEntry(Tdmod& dm, const ShowSpec& spec, const EntrySpec& e)
+{
+    dbf::TTzDbf& t = dm.TzDbf1;
+    t.Append();
+    set(t, "reg", e.reg);
+    set(t, "dog", e.dog);
+    set(t, "breed", e.breed);
+    set(t, "jmp_ht", e.height);
+    set(t, "callname", e.callname);
+    set(t, "owner_id", e.ownerId);
+    set(t, "first", e.first);
+    set(t, "last", e.last);
+    set(t, "arm", e.team);
+    set(t, "titles_pre", e.titlesPre);
+    set(t, "titles_end", e.titlesEnd);
+    t.SetInteger("shownum", spec.number);
+    t.SetBoolean("use_food", e.food);
+    for (const QString& field : e.classes) {
+        EXPECT_NE(codes::classFieldPosition(field), 0) << field.toStdString();
+        t.SetBoolean(field.toStdString(), true);
+    }
+    if (!e.classes.isEmpty())
+        set(t, "srtkey", codes::sortCode(codes::classFieldName(*codes::firstClassPosition(EditedEntry(t)))));
+    else
+        set(t, "srtkey", codes::kNoClassSortCode);
+    t.Post();
+    if (e.deleted)
+        t.DeleteRec();
+}
+
+}  // namespace
+
+ShowFixture::ShowFixture(const ShowSpec& spec)
+    : dm(home.path(), prompter)
+{
+    EXPECT_TRUE(dm.startUp());
+    EXPECT_TRUE(dm.settings().setClubName(spec.clubName));
+    for (const OwnerSpec& o : spec.owners) {
+        dm.Owners.Append();
+        set(dm.Owners, "owner_id", o.id);
+        set(dm.Owners, "first", o.first);
+        set(dm.Owners, "last", o.last);
+        set(dm.Owners, "city", o.city);
+        set(dm.Owners, "state", o.state);
+        set(dm.Owners, "email", o.email);
+        dm.Owners.Post();
+        if (o.deleted)
+            dm.Owners.DeleteRec();
+    }
+    for (const DogSpec& d : spec.dogs) {
+        dm.Dogs.Append();
+        set(dm.Dogs, "reg", d.reg);
+        set(dm.Dogs, "dog", d.dog);
+        set(dm.Dogs, "breed", d.breed);
+        set(dm.Dogs, "callname", d.callname);
+        set(dm.Dogs, "owner_id", d.ownerId);
+        set(dm.Dogs, "first", d.first);
+        set(dm.Dogs, "last", d.last);
+        dm.Dogs.Post();
+    }
+    if (!spec.judges.empty()) {
+        dm.openJudges();
+        for (const JudgeSpec& j : spec.judges) {
+            dm.Judges.Append();
+            set(dm.Judges, "judgenum", j.number);
+            set(dm.Judges, "first", j.first);
+            set(dm.Judges, "last", j.last);
+            dm.Judges.Post();
+        }
+    }
+    addShowDates(dm, spec);
+    EXPECT_TRUE(dm.createShowFiles(spec.number, spec.day1));
+    showFile_ = dm.folders().shows() + showBaseName(spec.number, dateText(spec.day1)) + QStringLiteral(".dbf");
+    for (const EntrySpec& e : spec.entries)
+        addEntry(dm, spec, e);
+    const QString number = showNumberText(spec.number);
+    if (!spec.assignments.empty()) {
+        dm.openJudgeAssignments(number);
+        for (const AssignmentSpec& a : spec.assignments) {
+            dm.ShwJudges.Append();
+            dm.ShwJudges.SetInteger("show_num", spec.number);
+            set(dm.ShwJudges, "day", QString::number(a.day));
+            set(dm.ShwJudges, "judgenum", a.judgeNumber);
+            set(dm.ShwJudges, "classname", codes::runDescription(a.classKey.left(2), a.classKey.mid(3).toInt()));
+            set(dm.ShwJudges, "db_key", a.classKey);
+            dm.ShwJudges.Post();
+        }
+    }
+    if (!spec.results.empty()) {
+        dm.openResults(number);
+        for (const ResultSpec& r : spec.results) {
+            dbf::TTzDbf& t = dm.Results;
+            t.Append();
+            t.SetInteger("shownum", spec.number);
+            set(t, "day", QString::number(r.day));
+            set(t, "db_key", r.classKey);
+            set(t, "division", r.division);
+            set(t, "reg", r.reg);
+            set(t, "armband", r.team);
+            set(t, "score", r.score);
+            set(t, "runtime", r.runtime);
+            set(t, "place", r.place);
+            t.SetFloat("srt_score", r.srtScore);
+            t.SetFloat("srt_time", r.srtTime);
+            t.SetInteger("srt_tie", r.srtTie);
+            t.Post();
+        }
+    }
+    if (!spec.open)
+        dm.closeShow();
+    if (dm.TzDbf1.Active())
+        dm.TzDbf1.First();
+    prompter.clear();
+}
+
+EntrySpec entry(const QString& team, const QString& last, const QStringList& classes)
+{
+    EntrySpec e;
+    e.team = team;
+    e.last = last;
+    e.classes = classes;
+    return e;
+}
+
+OwnerSpec owner(const QString& id, const QString& first, const QString& last, bool deleted)
+{
+    OwnerSpec o;
+    o.id = id;
+    o.first = first;
+    o.last = last;
+    o.deleted = deleted;
+    return o;
+}
