@@ -1,8 +1,8 @@
 // quindle: the desktop program.
 
 #include "Uversion.h"
+#include "data/Udatamod.h"
 #include "data/Ufolders.h"
-#include "data/Usettings.h"
 #include "entry/Umain.h"
 #include "ui/Uprompterqt.h"
 
@@ -27,13 +27,12 @@ int main(int argc, char* argv[])
     const QString home = resolveProgramFolder(QApplication::arguments());
     // The program folder stands in for the executable's own folder, which always exists.
     QDir().mkpath(home);
-    const Folders folders(home);
     QtPrompter prompter;
-    // A folder that cannot be made is reported; the window opens all the same.
-    if (const auto failure = folders.createStartupFolders())
-        prompter.error(*failure);
+    // The data module comes first; what it cannot open it reports, and the window opens all the same.
+    Tdmod dm(home, prompter);
+    dm.startUp();
 
-    TMainForm window(GenDefs(folders.settingsFile()), prompter);
+    TMainForm window(dm.settings(), prompter);
     prompter.setParent(&window);
     window.show();
     return QApplication::exec();

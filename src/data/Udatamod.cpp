@@ -58,14 +58,19 @@ bool Tdmod::startUp()
     createFolderLevel(folders_.programData());
     for (dbf::TTzDbf* t : {&Dogs, &Breeds, &Owners, &ShowDates, &Show, &TzDbf1})
         t->Close();
+    // Whatever cannot be opened is told in one box: a second running copy of the program finds
+    // every table taken.
+    QStringList failures;
     for (void (Tdmod::*open)() : {&Tdmod::openDogs, &Tdmod::openOwners, &Tdmod::openBreeds, &Tdmod::openShowDates,
                                    &Tdmod::openTemplate}) {
         try {
             (this->*open)();
         } catch (const dbf::DbfError& e) {
-            prompter_.error(QString::fromStdString(e.what()));
+            failures << QString::fromStdString(e.what());
         }
     }
+    if (!failures.isEmpty())
+        prompter_.error(failures.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -249,3 +249,19 @@ TEST(DataModule, DayTotalsCountTickedRunsOfLiveEntries)
     f.dm.computeDayTotals();
     EXPECT_EQ(f.dm.dayTotals, (codes::DayTotals{2, 2, 0, 0}));
 }
+
+TEST(DataModule, ASecondRunningCopyIsToldOnceThatTheTablesAreTaken)
+{
+    TempHome home;
+    ScriptedPrompter first;
+    Tdmod running(home.path(), first);
+    ASSERT_TRUE(running.startUp());
+    ScriptedPrompter second;
+    Tdmod other(home.path(), second);
+    EXPECT_TRUE(other.startUp());
+    ASSERT_EQ(second.shown().size(), 1U);
+    const QStringList lines = second.shown()[0].text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.front(), QStringLiteral("dogmaster2.dbf: is in use by another running copy of the program"));
+    EXPECT_FALSE(other.Dogs.Active());
+}
