@@ -52,6 +52,17 @@ Dog makeDog(std::mt19937& rng, int i)
             kLast[rng() % 10] + std::to_string(rng() % 500), call};
 }
 
+// The dog's fields both the dog master and an entry have.
+void setDog(dbf::TTzDbf& t, const Dog& d)
+{
+    t.SetString("reg", d.reg);
+    t.SetString("dog", d.dog);
+    t.SetString("breed", d.breed);
+    t.SetString("first", d.first);
+    t.SetString("last", d.last);
+    t.SetString("callname", d.call);
+}
+
 constexpr int kDogs = 100000;
 constexpr int kEntries = 5000;
 
@@ -75,12 +86,7 @@ void makeDogs()
     for (int i = 1; i <= kDogs; ++i) {
         const Dog d = makeDog(rng, i);
         t.ClearRecord();
-        t.SetString("reg", d.reg);
-        t.SetString("dog", d.dog);
-        t.SetString("breed", d.breed);
-        t.SetString("first", d.first);
-        t.SetString("last", d.last);
-        t.SetString("callname", d.call);
+        setDog(t, d);
         t.SetDate("modified", "20080315");
         t.AppendRec();
         const std::string* values[] = {&d.reg, &d.dog, &d.breed, &d.first, &d.last, &d.call};
@@ -107,12 +113,7 @@ void makeShow()
     for (int i = 1; i <= kEntries; ++i) {
         const Dog d = makeDog(rng, i);
         t.ClearRecord();
-        t.SetString("reg", d.reg);
-        t.SetString("dog", d.dog);
-        t.SetString("breed", d.breed);
-        t.SetString("first", d.first);
-        t.SetString("last", d.last);
-        t.SetString("callname", d.call);
+        setDog(t, d);
         t.SetString("jmp_ht", heights[rng() % 5]);
         t.SetString("arm", std::to_string(100 + rng() % 900));
         t.SetString("srtkey", std::string("L") + std::to_string(1 + rng() % 3) + std::to_string(1 + rng() % 4) + "A");

@@ -2,10 +2,13 @@
 
 #include "Uversion.h"
 #include "data/Ucheck.h"
+#include "data/Udemo.h"
 #include "data/Udump.h"
+#include "data/Uprompter.h"
 #include "data/engine/Ufield.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +23,48 @@ const char* const kUsage =
     "  dump FILE.dbf [--order TAG | --key EXPR [--desc]] [--deleted]\n"
     "                 print the records, one a line: record number, then the fields, tab-separated\n"
     "  check [HOME]   open every table of a program folder and report what is wrong\n"
+    "  demo HOME [--entries N] [--days D] [--seed S]\n"
+    "                 make a sample program folder: masters, one show of N entries (120) over\n"
+    "                 D days (2), judge assignments; refused where a secretary's data already is\n"
     "  --version      print the program version\n"
     "  --help         print this text\n";
+
+// What the program's windows would show goes to standard error. Nobody is there to answer, so a
+// message dialog takes its first button, a confirmation No, an input or file dialog Cancel.
+class StderrPrompter : public Prompter {
+public:
+    void information(const QString& text) override { show(text); }
+    void error(const QString& text) override { show(text); }
+    bool confirm(const QString& text) override
+    {
+        show(text);
+        return false;
+    }
+    QChar message(const QString& text, const QString& buttons, Mark = Mark::None,
+                  const QString& title = QString()) override
+    {
+        show((title.isEmpty() ? QString() : title + QStringLiteral(": ")) + messageLines(text).join(QLatin1Char('\n')));
+        return messageAnswerLetter(messageButtons(buttons).front());
+    }
+    std::optional<QString> input(const QString&, const QString& prompt, const QString&) override
+    {
+        show(prompt);
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const FileDialogRequest& request) override
+    {
+        show(request.title);
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const FileDialogRequest& request) override
+    {
+        show(request.title);
+        return std::nullopt;
+    }
+
+private:
+    static void show(const QString& text) { std::cerr << "quindle-cli: " << text.toStdString() << "\n"; }
+};
 
 int usageError(const QString& why)
 {
@@ -75,6 +118,40 @@ int check(const QStringList& args)
     return result.problems.isEmpty() ? 0 : 1;
 }
 
+int demo(const QStringList& args)
+{
+    QString home;
+    DemoOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--entries") || a == QLatin1String("--days") || a == QLatin1String("--seed")) {
+            bool ok = false;
+            const QString value = i + 1 < args.size() ? args.at(++i) : QString();
+            if (a == QLatin1String("--seed"))
+                options.seed = value.toUInt(&ok);
+            else
+                (a == QLatin1String("--entries") ? options.entries : options.days) = value.toInt(&ok);
+            if (!ok)
+                return usageError(QStringLiteral("demo: %1 needs a whole number").arg(a));
+        } else if (home.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            home = a;
+        } else {
+            return usageError(QStringLiteral("demo: unexpected \"%1\"").arg(a));
+        }
+    }
+    if (home.isEmpty())
+        return usageError(QStringLiteral("demo: no program folder given"));
+    StderrPrompter prompter;
+    const DemoResult result = makeDemoFolder(QFileInfo(home).absoluteFilePath(), options, prompter);
+    if (!result.error.isEmpty()) {
+        std::cerr << "quindle-cli: demo: " << result.error.toStdString() << "\n";
+        return 1;
+    }
+    std::cout << "Sample show " << result.showNumber << " with " << options.entries << " entries over " << options.days
+              << (options.days == 1 ? " day: " : " days: ") << result.showFile.toStdString() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -97,5 +174,7 @@ int main(int argc, char* argv[])
         return dump(args);
     if (command == QLatin1String("check"))
         return check(args);
+    if (command == QLatin1String("demo"))
+        return demo(args);
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }

@@ -101,47 +101,45 @@ void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QSt
     table.First();
 }
 
+void Tdmod::openMaster(dbf::TTzDbf& table, const tables::TableDef& def)
+{
+    const QString folder = def.folder == tables::Folder::UserData ? folders_.userData() : folders_.programData();
+    openTable(table, def, fileInFolder(folder, QString::fromStdString(def.fileName)), QString::fromStdString(def.indexFile));
+}
+
 void Tdmod::openJudges()
 {
-    openTable(Judges, tables::judges(), fileInFolder(folders_.userData(), QString::fromStdString(tables::judges().fileName)),
-              QString::fromStdString(tables::judges().indexFile));
+    openMaster(Judges, tables::judges());
 }
 
 void Tdmod::openMail()
 {
-    openTable(Mail, tables::mail(), fileInFolder(folders_.userData(), QString::fromStdString(tables::mail().fileName)),
-              QString::fromStdString(tables::mail().indexFile));
+    openMaster(Mail, tables::mail());
 }
 
 void Tdmod::openDogs()
 {
-    openTable(Dogs, tables::dogs(), fileInFolder(folders_.userData(), QString::fromStdString(tables::dogs().fileName)),
-              QString::fromStdString(tables::dogs().indexFile));
+    openMaster(Dogs, tables::dogs());
 }
 
 void Tdmod::openOwners()
 {
-    openTable(Owners, tables::owners(), fileInFolder(folders_.userData(), QString::fromStdString(tables::owners().fileName)),
-              QString::fromStdString(tables::owners().indexFile));
+    openMaster(Owners, tables::owners());
 }
 
 void Tdmod::openBreeds()
 {
-    openTable(Breeds, tables::breeds(), fileInFolder(folders_.userData(), QString::fromStdString(tables::breeds().fileName)),
-              QString::fromStdString(tables::breeds().indexFile));
+    openMaster(Breeds, tables::breeds());
 }
 
 void Tdmod::openShowDates()
 {
-    openTable(ShowDates, tables::showDates(),
-              fileInFolder(folders_.userData(), QString::fromStdString(tables::showDates().fileName)),
-              QString::fromStdString(tables::showDates().indexFile));
+    openMaster(ShowDates, tables::showDates());
 }
 
 void Tdmod::openTemplate()
 {
-    openTable(Show, tables::entryTemplate(),
-              fileInFolder(folders_.programData(), QString::fromStdString(tables::entryTemplate().fileName)), QString());
+    openMaster(Show, tables::entryTemplate());
 }
 
 void Tdmod::openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText)
@@ -171,8 +169,7 @@ void Tdmod::openResults(const QString& showNumberText)
 void Tdmod::openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def)
 {
     table.Close();
-    openTable(table, def, fileInFolder(folders_.programData(), QString::fromStdString(def.fileName)),
-              QString::fromStdString(def.indexFile));
+    openMaster(table, def);
     table.Zap();
 }
 
@@ -188,8 +185,7 @@ void Tdmod::openScoreLabels()
 
 void Tdmod::openRibbons()
 {
-    openTable(Ribbons, tables::ribbons(), fileInFolder(folders_.programData(), QString::fromStdString(tables::ribbons().fileName)),
-              QString());
+    openMaster(Ribbons, tables::ribbons());
 }
 
 // --- Shows ---------------------------------------------------------------------------------------

@@ -112,6 +112,8 @@ private:
     // Opens a table of the program: file (found in any case of its name), structure for a
     // missing file, exclusive, tags rebuilt into the index folder, its order, first record.
     void openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile);
+    // A table with a fixed file in the master or program-data folder.
+    void openMaster(dbf::TTzDbf& table, const tables::TableDef& def);
     void openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText);
     void openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def);
     void reportOpen(const dbf::TTzDbf& table);

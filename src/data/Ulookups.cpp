@@ -12,6 +12,11 @@ QString peek(const dbf::TTzDbf& t, const char* field, int recNo)
     return QString::fromStdString(t.Peek(t.FieldNo(field), recNo));
 }
 
+std::string dateFieldOfDay(int day)
+{
+    return QStringLiteral("d%1_date").arg(day).toStdString();
+}
+
 QString trimmedPeek(const dbf::TTzDbf& t, const char* field, int recNo)
 {
     return peek(t, field, recNo).trimmed();
@@ -86,8 +91,7 @@ QString showDateOfDayIn(const dbf::TTzDbf& showDates, int day)
 {
     if (day < 1 || day > 4 || showDates.RecNo() == 0)
         return QString();
-    const std::string field = "d" + std::to_string(day) + "_date";
-    return dateText(dateFromField(QString::fromStdString(showDates.AsDate(field))));
+    return dateText(dateFromField(QString::fromStdString(showDates.AsDate(dateFieldOfDay(day)))));
 }
 
 QString showDateRangeIn(const dbf::TTzDbf& showDates)
@@ -98,6 +102,6 @@ QString showDateRangeIn(const dbf::TTzDbf& showDates)
     const QDate first = dateFromField(QString::fromStdString(showDates.AsDate("d1_date")));
     if (days == 1)
         return longDate(first);
-    const std::string last = "d" + std::to_string(days) + "_date";
-    return longDate(first) + QStringLiteral(" thru ") + longDate(dateFromField(QString::fromStdString(showDates.AsDate(last))));
+    return longDate(first) + QStringLiteral(" thru ")
+           + longDate(dateFromField(QString::fromStdString(showDates.AsDate(dateFieldOfDay(days)))));
 }

@@ -6,6 +6,7 @@
 #include "data/engine/Uplatform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
