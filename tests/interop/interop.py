@@ -81,6 +81,22 @@ damaged = subprocess.run([cli, "check", home], capture_output=True, text=True)
 expect("check of a damaged folder", damaged.returncode, 1)
 expect("damaged table named", "userdata/judges2.dbf: judges2.dbf:" in damaged.stdout, True)
 
+# A sample folder from the demo command: sound to the check, its show readable by dbfread, and
+# the folder refused a second time.
+demo = os.path.join(work, "demo")
+made = subprocess.run([cli, "demo", demo, "--entries", "40", "--days", "3", "--seed", "7"], capture_output=True,
+                      text=True)
+expect("demo", (made.returncode, made.stderr), (0, ""))
+checked = subprocess.run([cli, "check", demo], capture_output=True, text=True)
+expect("check of the demo", (checked.returncode, checked.stdout.splitlines()[-1:]),
+       (0, ["8 tables checked, 0 problems found"]))
+show_files = os.listdir(os.path.join(demo, "shows"))
+expect("demo show files", len(show_files), 1)
+show = dbfread.DBF(os.path.join(demo, "shows", show_files[0]), char_decode_errors="strict")
+expect("demo entries", len(list(show)) + len(list(show.deleted)), 40)
+again = subprocess.run([cli, "demo", demo], capture_output=True, text=True)
+expect("demo over a folder with data", again.returncode, 1)
+
 for f in failures:
     print("FAIL", f)
 print(f"{0 if failures else 1} passed, {len(failures)} failed")
