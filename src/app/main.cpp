@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     Tdmod dm(home, prompter);
     dm.startUp();
 
-    TMainForm window(dm.settings(), prompter);
+    TMainForm window(dm, prompter);
     prompter.setParent(&window);
     window.show();
     return QApplication::exec();

@@ -1,16 +1,43 @@
 #include "entry/Umain.h"
 
+#include "data/Udatamod.h"
 #include "data/Uprompter.h"
+#include "data/Usettings.h"
+#include "data/Utexts.h"
+#include "setup/Ushowdates.h"
+#include "tools/Uabout.h"
+#include "tools/Ucalc.h"
+#include "tools/Ucalendar.h"
+#include "tools/Uhelpview.h"
+#include "ui/Ukeyprefs.h"
+#include "ui/Udatasource.h"
+#include "ui/Unavbar.h"
 #include "ui/Uwinpos.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
-#include <QRegularExpression>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
+
 const QString kCaption = QStringLiteral("Quindle Trial Secretary");
+const QString kNoEntries = QStringLiteral("There are no Entries!\r\nAborting");
+const QString kNeedClub = QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS first");
+const QString kNeedSecretary = QStringLiteral("You need to Enter the Secretary Info;under TOOLS\\DEFAULTS first");
 
 // Menu bar of the main window: top-level title, then its commands. A command whose caption
 // starts with ">" opens a submenu holding the commands up to the next "<".
@@ -58,8 +85,22 @@ const std::vector<MenuSpec>& menuSpecs()
 }
 
 // Menus whose commands need an open show.
-const QStringList kShowMenus = {QStringLiteral("&Index"), QStringLiteral("&View"),
-                                QStringLiteral("&Reports"), QStringLiteral("&Tasks")};
+const QStringList kShowMenus = {QStringLiteral("&Index"), QStringLiteral("&View"), QStringLiteral("&Reports"),
+                                QStringLiteral("&Tasks")};
+
+// Commands that refuse a show without entries.
+const QStringList kNeedEntries = {QStringLiteral("Gate Steward Sheets"),
+                                  QStringLiteral("List of Team #'s (with count) for Judging Schedule"),
+                                  QStringLiteral("Print Posting Results Of Placements"),
+                                  QStringLiteral("Score Reporting Sheet By Class"),
+                                  QStringLiteral("Recap Cover Sheet By Class")};
+
+// The tool-bar buttons: caption and hint.
+const std::pair<const char*, const char*> kButtons[] = {
+    {"&Add", "Add a new Entry"},        {"&Edit", "Edit the current Entry"}, {"&Cancel", "Cancel the current edits"},
+    {"&Delete ", "Toggle Delete/UnDelete"}, {"&Save", "Save the current data"}, {"&Find", "Find by the current index"},
+    {"E&xit", ""}};
+
 }  // namespace
 
 QString plainCaption(const QString& caption)
@@ -71,18 +112,51 @@ QString plainCaption(const QString& caption)
     return text;
 }
 
-TMainForm::TMainForm(GenDefs settings, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), settings_(std::move(settings)), prompter_(prompter)
+QString dayPageCaption(const QDate& date, int total)
+{
+    const QString weekday = QLocale(QLocale::English, QLocale::UnitedStates).dayName(date.dayOfWeek()).left(3);
+    return weekday + QLatin1Char('/') + QStringLiteral("%1").arg(total, 4);
+}
+
+TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), dm_(dm), prompter_(prompter), runModal_([](QDialog& d) { return d.exec(); })
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
-    resize(800, 600);
-    auto* picture = new QLabel(kCaption, this);
+    resize(900, 640);
+    entries_ = new TDataSource(dm_.TzDbf1, this);
+
+    centre_ = new QStackedWidget(this);
+    auto* picture = new QLabel(kCaption, centre_);
     picture->setAlignment(Qt::AlignCenter);
-    setCentralWidget(picture);
+    QFont big = picture->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    picture->setFont(big);
+    entryPanel_ = new QWidget(centre_);
+    auto* panelLayout = new QVBoxLayout(entryPanel_);
+    dayPages_ = new QTabWidget(entryPanel_);
+    for (int day = 1; day <= 4; ++day)
+        dayPages_->addTab(new QWidget(dayPages_), day == 1 ? QStringLiteral("Day 1/Counts") : QStringLiteral("Day %1").arg(day));
+    panelLayout->addWidget(dayPages_);
+    centre_->addWidget(picture);
+    centre_->addWidget(entryPanel_);
+    setCentralWidget(centre_);
+
+    buildToolBar();
     buildMenus();
+    buildStatusBar();
+    wireCommands();
+    keys_ = new KeyboardPrefs(this);
+    keys_->setButtons(button(QStringLiteral("&Save")), button(QStringLiteral("&Cancel")));
+    readPreferences();
     enterNoShowState();
-    new WindowPositionKeeper(this, settings_, QStringLiteral("TMainForm"));
+    new WindowPositionKeeper(this, dm_.settings(), QStringLiteral("TMainForm"));
+}
+
+TMainForm::~TMainForm()
+{
+    detachEntries();
 }
 
 QAction* TMainForm::command(const QString& caption) const
@@ -95,10 +169,54 @@ QMenu* TMainForm::menu(const QString& title) const
     return menus_.value(title, nullptr);
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+QPushButton* TMainForm::button(const QString& caption) const
 {
-    QMainWindow::showEvent(event);
-    centreOnScreen(this);
+    return buttons_.value(caption, nullptr);
+}
+
+QString TMainForm::statusText(int panel) const
+{
+    return panels_.value(panel) ? panels_.value(panel)->text() : QString();
+}
+
+bool TMainForm::showIsOpen() const
+{
+    return dm_.TzDbf1.Active();
+}
+
+// --- Building --------------------------------------------------------------------------------------
+
+void TMainForm::buildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    bar->setMovable(false);
+    const std::tuple<const char*, const char*, QStyle::StandardPixmap, void (TMainForm::*)()> speed[] = {
+        {"New", "Start a new show", QStyle::SP_FileIcon, &TMainForm::FileNew},
+        {"Open", "Open an existing show", QStyle::SP_DialogOpenButton, &TMainForm::FileOpen},
+        {"Close", "Close Current Show", QStyle::SP_DialogCloseButton, &TMainForm::FileClose}};
+    for (const auto& [name, hint, icon, slot] : speed) {
+        QAction* action = bar->addAction(style()->standardIcon(icon), QString::fromLatin1(name));
+        action->setToolTip(QString::fromLatin1(name));
+        action->setStatusTip(QString::fromLatin1(hint));
+        connect(action, &QAction::triggered, this, slot);
+    }
+    bar->addSeparator();
+    for (const auto& [caption, hint] : kButtons) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), bar);
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setStatusTip(QString::fromLatin1(hint));
+        bar->addWidget(b);
+        buttons_.insert(QString::fromLatin1(caption), b);
+    }
+    connect(button(QStringLiteral("E&xit")), &QPushButton::clicked, this, &QWidget::close);
+    bar->addSeparator();
+    navigator_ = new TDbNavigator(*entries_, prompter_, false, bar);
+    bar->addWidget(navigator_);
+    bar->addSeparator();
+    teamNumberCaption_ = new QLabel(QStringLiteral("#'s assigned "), bar);
+    teamNumberMode_ = new QLabel(bar);
+    bar->addWidget(teamNumberCaption_);
+    bar->addWidget(teamNumberMode_);
 }
 
 void TMainForm::buildMenus()
@@ -118,14 +236,27 @@ void TMainForm::buildMenus()
                 addCommand(current, item);
         }
     }
-    connect(command(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::buildStatusBar()
+{
+    for (int width : {200, 80, 100, 50}) {
+        auto* label = new QLabel(statusBar());
+        label->setMinimumWidth(width);
+        label->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(label, width == 200 ? 1 : 0);
+        panels_ << label;
+    }
+    panels_[1]->setText(QStringLiteral("Show #"));
+    panels_[2]->setText(QStringLiteral("Rec #"));
+    panels_[3]->setText(QStringLiteral("Current Index ="));
 }
 
 QMenu* TMainForm::addMenu(const QString& title)
 {
-    QMenu* menu = menuBar()->addMenu(title);
-    menus_.insert(title, menu);
-    return menu;
+    QMenu* m = menuBar()->addMenu(title);
+    menus_.insert(title, m);
+    return m;
 }
 
 QAction* TMainForm::addCommand(QMenu* menu, const QString& caption)
@@ -137,8 +268,6 @@ QAction* TMainForm::addCommand(QMenu* menu, const QString& caption)
         commands_.insert(menu->title() + QLatin1Char('/') + caption, action);
     if (!commands_.contains(caption))
         commands_.insert(caption, action);
-    if (caption != QLatin1String("E&xit"))
-        connect(action, &QAction::triggered, this, [this, caption] { notAvailable(caption); });
     return action;
 }
 
@@ -147,9 +276,340 @@ void TMainForm::notAvailable(const QString& caption)
     prompter_.information(QStringLiteral("\"%1\" is not available yet.").arg(plainCaption(caption).trimmed()));
 }
 
+void TMainForm::wireCommands()
+{
+    const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
+        {"&New Show", &TMainForm::FileNew},
+        {"&Open Existing Show...", &TMainForm::FileOpen},
+        {"Close Show", &TMainForm::FileClose},
+        {"Show Dates ", &TMainForm::openShowDates}};
+    QSet<QAction*> wired;
+    for (const auto& [caption, handler] : handlers) {
+        QAction* a = command(QString::fromLatin1(caption));
+        connect(a, &QAction::triggered, this, handler);
+        wired.insert(a);
+    }
+    QAction* exit = command(QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    wired.insert(exit);
+    for (auto it = commands_.cbegin(); it != commands_.cend(); ++it) {
+        QAction* a = it.value();
+        if (wired.contains(a))
+            continue;
+        wired.insert(a);
+        const QString caption = a->text();
+        connect(a, &QAction::triggered, this, [this, caption] { openTool(caption); });
+    }
+}
+
+// The small tools and the help documents of the Tools and Help menus.
+bool TMainForm::openSmallTool(const QString& caption)
+{
+    static const QHash<QString, QString> documents = {
+        {QStringLiteral("Start A Show"), QStringLiteral("RallyHowto.rtf")},
+        {QStringLiteral("Add Owner Names"), QStringLiteral("ownerhelp.rtf")},
+        {QStringLiteral("Transfer Between Machines"), QStringLiteral("Rallytransfer.rtf")},
+        {QStringLiteral("Transfer To A New Secretary"), QStringLiteral("RallyNewSec.txt")},
+        {QStringLiteral("Version History"), QStringLiteral("~RallyNotes.txt")}};
+    if (documents.contains(caption)) {
+        THelpForm help(documents.value(caption), this);
+        runModal_(help);
+    } else if (caption == QLatin1String("Calendar")) {
+        TCalendarForm calendar(this);
+        runModal_(calendar);
+    } else if (caption == QLatin1String("Calculator")) {
+        TCalcForm calculator(this);
+        runModal_(calculator);
+    } else if (caption == QLatin1String("&About...")) {
+        TAboutForm about(this);
+        runModal_(about);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Commands whose windows are not part of the program yet still make their checks, then say so.
+void TMainForm::openTool(const QString& caption)
+{
+    if (openSmallTool(caption))
+        return;
+    if (kNeedEntries.contains(caption) && !hasEntries())
+        return;
+    if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
+        return;
+    if (caption == QLatin1String("View Entry Confirmation for Current Dog") && !clubAndSecretaryKnown(true))
+        return;
+    if (caption == QLatin1String("Score Sheet Labels")
+        && dm_.settings().clubName().trimmed().toUpper() == QLatin1String("UNKNOWN")) {
+        prompter_.message(kNeedClub, QString(), Prompter::Mark::Information);
+        return;
+    }
+    if ((caption == QLatin1String("Input Actual Scores") || caption == QLatin1String("To a Disk")) && !showIsOpen()) {
+        FileOpen();
+        if (!showIsOpen())
+            return;
+    }
+    if (caption == QLatin1String("From a Disk") || caption == QLatin1String("Defaults (Options && Preferences)")) {
+        FileClose();
+        readPreferences();
+    }
+    notAvailable(caption);
+}
+
+bool TMainForm::hasEntries()
+{
+    if (dm_.TzDbf1.Active() && dm_.TzDbf1.RecordCount() > 0)
+        return true;
+    prompter_.information(kNoEntries);
+    return false;
+}
+
+bool TMainForm::clubAndSecretaryKnown(bool warnOnlyForClub)
+{
+    const GenDefs settings = dm_.settings();
+    if (settings.clubName().trimmed().toUpper() == QLatin1String("UNKNOWN")) {
+        if (!warnOnlyForClub) {
+            prompter_.message(kNeedClub, QString(), Prompter::Mark::Information);
+            return false;
+        }
+        prompter_.message(QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS;meanwhile using UNKNOWN"),
+                          QString(), Prompter::Mark::Information);
+    }
+    if (settings.secretary().name.trimmed().toUpper() == QLatin1String("UNKNOWN")) {
+        prompter_.message(kNeedSecretary, QString(), Prompter::Mark::Information);
+        return false;
+    }
+    return true;
+}
+
+// --- States ----------------------------------------------------------------------------------------
+
+void TMainForm::readPreferences()
+{
+    keys_->setPrefs(KeyboardPrefs::read(dm_.settings(), defaults::kKeyboardEditingWindows, defaults::kKeyboardEditingWindows));
+    armbandsMode_ = dm_.settings().armbands(defaults::kArmbandsMode).trimmed().toUpper();
+    updateTeamNumberLabel();
+}
+
+void TMainForm::updateTeamNumberLabel()
+{
+    switch (teamNumberMode(armbandsMode_)) {
+    case TeamNumberMode::After: teamNumberMode_->setText(QStringLiteral(" Later")); break;
+    case TeamNumberMode::Input: teamNumberMode_->setText(QStringLiteral("As Inputted")); break;
+    case TeamNumberMode::Manual: teamNumberMode_->setText(QStringLiteral(" Manually")); break;
+    case TeamNumberMode::Other: teamNumberMode_->clear(); break;
+    }
+}
+
 void TMainForm::enterNoShowState()
 {
+    centre_->setCurrentIndex(0);
+    navigator_->setEnabled(false);
+    for (QPushButton* b : buttons_)
+        b->setEnabled(b == button(QStringLiteral("E&xit")));
+    panels_[1]->setText(QStringLiteral("Show # "));
+    panels_[2]->setText(QStringLiteral("Rec # "));
+    panels_[3]->setText(QStringLiteral("Current Index = "));
+    teamNumberCaption_->setVisible(false);
+    teamNumberMode_->setVisible(false);
     for (const QString& title : kShowMenus)
         menus_.value(title)->menuAction()->setEnabled(false);
     command(QStringLiteral("Judge Assignments"))->setEnabled(false);
+    command(QStringLiteral("Last Name"))->setCheckable(true);
+    command(QStringLiteral("Last Name"))->setChecked(false);
+}
+
+void TMainForm::enterShowOpenState()
+{
+    centre_->setCurrentIndex(1);
+    navigator_->setEnabled(true);
+    panels_[1]->setText(QStringLiteral("Show # ") + QStringLiteral("%1").arg(dm_.currentShowNumber, 5));
+    panels_[3]->setText(QStringLiteral("Current Index = Last Name"));
+    teamNumberCaption_->setVisible(true);
+    teamNumberMode_->setVisible(true);
+    for (const QString& title : kShowMenus)
+        menus_.value(title)->menuAction()->setEnabled(true);
+    command(QStringLiteral("Judge Assignments"))->setEnabled(true);
+    command(QStringLiteral("Last Name"))->setChecked(true);
+    followEntryState();
+}
+
+// Browsing enables Add, Edit, Delete and Find; editing enables Save and Cancel.
+void TMainForm::followEntryState()
+{
+    const bool open = showIsOpen();
+    const bool editing = dm_.TzDbf1.state() == dbf::TTzDbf::State::Edit || dm_.TzDbf1.state() == dbf::TTzDbf::State::Insert;
+    for (const char* caption : {"&Add", "&Edit", "&Delete ", "&Find"})
+        button(QString::fromLatin1(caption))->setEnabled(open && !editing);
+    for (const char* caption : {"&Save", "&Cancel"})
+        button(QString::fromLatin1(caption))->setEnabled(open && editing);
+}
+
+void TMainForm::showRecordStatus()
+{
+    if (!showIsOpen())
+        return;
+    panels_[2]->setText(QStringLiteral("Rec # %1 / %2").arg(dm_.TzDbf1.RecNo(), 5).arg(dm_.TzDbf1.RecordCount(), 5));
+}
+
+void TMainForm::attachEntries()
+{
+    if (entries_->attached())
+        return;
+    entries_->attach();
+    connect(entries_, &TDataSource::stateChanged, this, &TMainForm::followEntryState);
+    connect(entries_, &TDataSource::recordChanged, this, &TMainForm::showRecordStatus);
+}
+
+void TMainForm::detachEntries()
+{
+    if (!entries_->attached())
+        return;
+    disconnect(entries_, nullptr, this, nullptr);
+    entries_->detach();
+}
+
+void TMainForm::layoutDayPages()
+{
+    dm_.ShowDates.Find(QStringLiteral("%1").arg(dm_.currentShowNumber, 5).toStdString());
+    const int days = std::clamp(static_cast<int>(dm_.ShowDates.AsInteger("num_days")), 1, 4);
+    const QDate day1 = dateFromField(QString::fromStdString(dm_.ShowDates.AsDate("d1_date")));
+    for (int day = 1; day <= 4; ++day) {
+        dayPages_->setTabVisible(day - 1, day <= days);
+        if (day <= days)
+            dayPages_->setTabText(day - 1, dayPageCaption(day1.addDays(day - 1), dm_.dayTotals[static_cast<std::size_t>(day - 1)]));
+    }
+    dayPages_->setCurrentIndex(0);
+}
+
+void TMainForm::afterShowOpened()
+{
+    attachEntries();
+    enterShowOpenState();
+    setWindowTitle(kCaption + QStringLiteral("  --  Show Date of ") + dm_.currentShowDate);
+    dm_.computeDayTotals();
+    layoutDayPages();
+    dm_.TzDbf1.SetHideDeletedRecs(false);
+    dm_.TzDbf1.First();
+    entries_->refresh();
+    showRecordStatus();
+    if (dm_.TzDbf1.RecordCount() > 0) {
+        button(QStringLiteral("&Find"))->setFocus();
+        return;
+    }
+    prompter_.message(QStringLiteral("         This is a New (Empty) show.;;      Click the ADD button to begin entering data.;;"
+                                     "Be sure to click the SAVE button after the data is inputted."),
+                      QString(), Prompter::Mark::Information);
+    button(QStringLiteral("&Add"))->setFocus();
+}
+
+// --- The show lifecycle --------------------------------------------------------------------------
+
+void TMainForm::FileNew()
+{
+    detachEntries();
+    dm_.closeShow();
+    enterNoShowState();
+    try {
+        dm_.openShowDates();
+        TShowDatesForm form(dm_, prompter_, TShowDatesForm::Mode::NewShow, this);
+        if (form.activate())
+            runModal_(form);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    if (showIsOpen())
+        afterShowOpened();
+}
+
+void TMainForm::FileOpen()
+{
+    const QString last = dm_.readLastShow();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Quindle Show Databases");
+    request.filter = QStringLiteral("Show Databases  (*.dbf)|*.dbf");
+    request.defaultExtension = QStringLiteral("dbf");
+    request.folder = dm_.folders().shows();
+    request.proposedName = last == GenDefs::kUnknown ? QString() : last;
+    request.mustExist = true;
+    for (;;) {
+        const std::optional<QString> path = prompter_.openFile(request);
+        if (!path)
+            return;
+        try {
+            const bool wasOpen = showIsOpen();
+            if (wasOpen)
+                detachEntries();
+            const Tdmod::OpenShow result = dm_.openShowFile(*path);
+            if (result == Tdmod::OpenShow::NotAShow) {
+                if (wasOpen)
+                    attachEntries();
+                continue;
+            }
+            if (result == Tdmod::OpenShow::Opened)
+                afterShowOpened();
+            else if (wasOpen)
+                attachEntries();
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+            if (!showIsOpen())
+                enterNoShowState();
+        }
+        return;
+    }
+}
+
+void TMainForm::FileClose()
+{
+    detachEntries();
+    dm_.closeShow();
+    enterNoShowState();
+    setWindowTitle(kCaption);
+}
+
+void TMainForm::openShowDates()
+{
+    try {
+        dm_.openShowDates();
+        if (dm_.ShowDates.RecordCount() == 0) {
+            prompter_.message(QStringLiteral("You have not started any Show yet - ;Go to FILE/New Trial"), QString(),
+                              Prompter::Mark::Information);
+            return;
+        }
+        TShowDatesForm form(dm_, prompter_, TShowDatesForm::Mode::Maintenance, this);
+        if (form.activate())
+            runModal_(form);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+}
+
+// --- Events --------------------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    centreOnScreen(this);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        updateTeamNumberLabel();
+        command(QStringLiteral("Hide Deletes"))
+            ->setText(dm_.TzDbf1.Active() && dm_.TzDbf1.HideDeletedRecs() ? QStringLiteral("Show Deletes")
+                                                                            : QStringLiteral("Hide Deletes"));
+    }
+}
+
+// Menu and button hints go to the first status panel.
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }

@@ -1,42 +1,108 @@
 #pragma once
 
-// TMainForm: the program's only top-level window. It holds the open show and opens every
-// other window from its menu.
-
-#include "data/Usettings.h"
+// TMainForm: the program's only top-level window. It holds the open show, shows its entries,
+// and opens every other window from its menu.
 
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 class Prompter;
 class QAction;
+class QDialog;
+class QLabel;
 class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class TDataSource;
+class KeyboardPrefs;
+class TDbNavigator;
+class Tdmod;
 
 class TMainForm : public QMainWindow {
 public:
-    TMainForm(GenDefs settings, Prompter& prompter, QWidget* parent = nullptr);
+    TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     // The command with this caption ("&New Show", "Gate Steward Sheets"), or with its submenu
     // in front ("Jump Heights Only/Descending"); nullptr when none.
     QAction* command(const QString& caption) const;
     // The top-level menus, by title ("&File", "&Index", ...).
     QMenu* menu(const QString& title) const;
+    // The buttons of the tool bar by caption ("&Add", "&Save", "E&xit", ...).
+    QPushButton* button(const QString& caption) const;
+    // Text of a status-bar panel (0 hints, 1 show, 2 record, 3 order).
+    QString statusText(int panel) const;
+    QTabWidget* dayPages() const { return dayPages_; }
+    bool showIsOpen() const;
+
+    // How a modal window is run. The program runs it with exec(); tests put in a runner that
+    // works the window's controls and closes it.
+    using ModalRunner = std::function<int(QDialog&)>;
+    void setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
+
+    // The show lifecycle.
+    void FileNew();
+    void FileOpen();
+    void FileClose();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void buildToolBar();
     void buildMenus();
+    void buildStatusBar();
     QMenu* addMenu(const QString& title);
     QAction* addCommand(QMenu* menu, const QString& caption);
+    void wireCommands();
     void notAvailable(const QString& caption);
-    void enterNoShowState();
 
-    GenDefs settings_;
+    void enterNoShowState();
+    void enterShowOpenState();
+    void attachEntries();
+    void detachEntries();
+    void followEntryState();
+    void showRecordStatus();
+    void layoutDayPages();
+    void afterShowOpened();
+    void readPreferences();
+    void updateTeamNumberLabel();
+
+    void openShowDates();
+    void openTool(const QString& caption);
+    bool openSmallTool(const QString& caption);
+    // Commands that need entries; false (after telling the user) when the show has none.
+    bool hasEntries();
+    // Commands that print for exhibitors need the club and secretary in the defaults.
+    bool clubAndSecretaryKnown(bool warnOnlyForClub);
+
+    Tdmod& dm_;
     Prompter& prompter_;
+    ModalRunner runModal_;
+    TDataSource* entries_ = nullptr;
+    TDbNavigator* navigator_ = nullptr;
+    KeyboardPrefs* keys_ = nullptr;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
+    QHash<QString, QPushButton*> buttons_;
+    QList<QLabel*> panels_;
+    QLabel* teamNumberCaption_ = nullptr;
+    QLabel* teamNumberMode_ = nullptr;
+    QStackedWidget* centre_ = nullptr;
+    QWidget* entryPanel_ = nullptr;
+    QTabWidget* dayPages_ = nullptr;
+    QString armbandsMode_;
 };
 
 // A command's caption as the user reads it: "&&" shows "&", a single "&" marks the accelerator.
 QString plainCaption(const QString& caption);
+
+// The caption of a day page: the weekday's first three letters and the day's total in four
+// places, "Sat/  12".
+QString dayPageCaption(const QDate& date, int total);

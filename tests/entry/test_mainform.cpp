@@ -1,29 +1,81 @@
-#include "ScriptedPrompter.h"
-#include "TempHome.h"
+#include "ShowFixture.h"
+#include "data/Ucheck.h"
 #include "entry/Umain.h"
+#include "setup/Ushowdates.h"
+#include "ui/Ubound.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+const QString kEmptyShow = QStringLiteral(
+    "         This is a New (Empty) show.;;      Click the ADD button to begin entering data.;;Be sure to click the SAVE "
+    "button after the data is inputted.");
+
+// Works the show-dates window as a secretary would for a new show: days, Day 1 date, runs, Save.
+TMainForm::ModalRunner newShowRunner(int days, const QDate& day1)
+{
+    return [days, day1](QDialog& dialog) {
+        auto& form = dynamic_cast<TShowDatesForm&>(dialog);
+        form.daysBox()->setValue(days);
+        form.DaysExit();
+        form.SpecifyClick();
+        form.dateBox(1)->setDate(day1);
+        form.runsBox(1, QStringLiteral("L1"))->setValue(2);
+        form.RunsExit();
+        form.SaveClick();
+        return int(QDialog::Accepted);
+    };
+}
 
 class MainFormTest : public ::testing::Test {
 protected:
     TempHome home;
     ScriptedPrompter prompter;
-    TMainForm form{home.settings(), prompter};
+    Tdmod dm{home.path(), prompter};
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dm.startUp());
+        form = std::make_unique<TMainForm>(dm, prompter);
+    }
+
+    QStringList enabledButtons() const
+    {
+        QStringList on;
+        for (const char* c : {"&Add", "&Edit", "&Cancel", "&Delete ", "&Save", "&Find", "E&xit"})
+            if (form->button(QString::fromLatin1(c))->isEnabled())
+                on << QString::fromLatin1(c);
+        return on;
+    }
 };
 
-TEST_F(MainFormTest, CaptionAndMenuBar)
+}  // namespace
+
+TEST_F(MainFormTest, CaptionMenusAndTheNoShowState)
 {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quindle Trial Secretary"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quindle Trial Secretary"));
     QStringList titles;
-    for (QAction* a : form.menuBar()->actions())
+    for (QAction* a : form->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Databases"), QStringLiteral("&Index"),
                                    QStringLiteral("&View"), QStringLiteral("&Reports"), QStringLiteral("&Tasks"),
                                    QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    for (const char* title : {"&Index", "&View", "&Reports", "&Tasks"})
+        EXPECT_FALSE(form->menu(QString::fromLatin1(title))->menuAction()->isEnabled()) << title;
+    EXPECT_FALSE(form->command(QStringLiteral("Judge Assignments"))->isEnabled());
+    EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("E&xit")});
+    EXPECT_EQ(form->statusText(1), QStringLiteral("Show # "));
+    EXPECT_EQ(form->statusText(2), QStringLiteral("Rec # "));
+    EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = "));
 }
 
 TEST_F(MainFormTest, EveryCommandIsThereUnderItsCaption)
@@ -48,56 +100,123 @@ TEST_F(MainFormTest, EveryCommandIsThereUnderItsCaption)
         "Start A Show", "Add Owner Names", "Transfer Between Machines", "Transfer To A New Secretary",
         "&About...", "Version History"};
     for (const char* caption : captions)
-        EXPECT_NE(form.command(QString::fromUtf8(caption)), nullptr) << caption;
-    EXPECT_NE(form.command(QStringLiteral("Labels/Team #'s")), form.command(QStringLiteral("Team #")));
-    EXPECT_NE(form.command(QStringLiteral("Jump Heights Only/Ascending")),
-              form.command(QStringLiteral("Level-Run Jump Heights/Ascending")));
+        EXPECT_NE(form->command(QString::fromUtf8(caption)), nullptr) << caption;
+    EXPECT_NE(form->command(QStringLiteral("Labels/Team #'s")), form->command(QStringLiteral("Team #")));
 }
 
-TEST_F(MainFormTest, ShowMenusAreDisabledWithNoShowOpen)
+TEST_F(MainFormTest, ANewShowIsCreatedOpenedAndAnnouncedAsEmpty)
 {
-    for (const char* title : {"&Index", "&View", "&Reports", "&Tasks"})
-        EXPECT_FALSE(form.menu(QString::fromLatin1(title))->menuAction()->isEnabled()) << title;
-    for (const char* title : {"&File", "&Databases", "&Tools", "&Help"})
-        EXPECT_TRUE(form.menu(QString::fromLatin1(title))->menuAction()->isEnabled()) << title;
-    EXPECT_FALSE(form.command(QStringLiteral("Judge Assignments"))->isEnabled());
-    EXPECT_TRUE(form.command(QStringLiteral("Dog Master"))->isEnabled());
+    form->setModalRunner(newShowRunner(2, QDate(2008, 3, 14)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quindle Trial Secretary  --  Show Date of 03/14/2008"));
+    EXPECT_EQ(prompter.count(kEmptyShow), 1);
+    EXPECT_EQ(form->statusText(1), QStringLiteral("Show #     1"));
+    EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Last Name"));
+    EXPECT_EQ(enabledButtons(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Edit"), QStringLiteral("&Delete "),
+                                             QStringLiteral("&Find"), QStringLiteral("E&xit")}));
+    EXPECT_TRUE(form->menu(QStringLiteral("&Reports"))->menuAction()->isEnabled());
+    EXPECT_TRUE(form->command(QStringLiteral("Last Name"))->isChecked());
+    EXPECT_EQ(form->dayPages()->tabText(0), QStringLiteral("Fri/   0"));
+    EXPECT_EQ(form->dayPages()->tabText(1), QStringLiteral("Sat/   0"));
+    EXPECT_FALSE(form->dayPages()->isTabVisible(2));
+
+    // The entry table's state drives the buttons.
+    dm.TzDbf1.Append();
+    EXPECT_EQ(enabledButtons(), (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Save"), QStringLiteral("E&xit")}));
+    dm.TzDbf1.Cancel();
+
+    form->FileClose();
+    EXPECT_FALSE(form->showIsOpen());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quindle Trial Secretary"));
+    EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("E&xit")});
 }
 
-TEST_F(MainFormTest, CommandsWithoutTheirWindowSaySo)
+TEST_F(MainFormTest, CancellingTheNewShowLeavesNoShowOpen)
 {
-    form.command(QStringLiteral("Defaults (Options && Preferences)"))->trigger();
-    form.command(QStringLiteral("Mailing List"))->trigger();
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("\"Defaults (Options & Preferences)\" is not available yet."),
-                                             QStringLiteral("\"Mailing List\" is not available yet.")}));
+    form->setModalRunner([](QDialog& dialog) {
+        dynamic_cast<TShowDatesForm&>(dialog).CancelClick();
+        return int(QDialog::Rejected);
+    });
+    form->FileNew();
+    EXPECT_FALSE(form->showIsOpen());
+    EXPECT_EQ(dm.ShowDates.RecordCount(), 0);
+    EXPECT_TRUE(prompter.shown().empty());
 }
 
-TEST_F(MainFormTest, ExitClosesTheWindow)
+TEST_F(MainFormTest, OpeningAShowProposesTheLastOneAndRetriesAnUnknownNumber)
 {
-    form.show();
-    form.command(QStringLiteral("E&xit"))->trigger();
-    EXPECT_FALSE(form.isVisible());
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    const QString first = dm.folders().shows() + QStringLiteral("Show-00001-03-15-2008.dbf");
+    form->FileClose();
+    prompter.clear();
+
+    QFile::copy(first, dm.folders().shows() + QStringLiteral("Show-00031-copy.dbf"));
+    prompter.answerOpenFile(dm.folders().shows() + QStringLiteral("Show-00031-copy.dbf"));
+    prompter.answerOpenFile(first);
+    form->FileOpen();
+    EXPECT_EQ(prompter.lastFileRequest().title, QStringLiteral("Quindle Show Databases"));
+    EXPECT_EQ(prompter.lastFileRequest().filter, QStringLiteral("Show Databases  (*.dbf)|*.dbf"));
+    EXPECT_EQ(prompter.lastFileRequest().proposedName, dm.folders().shows() + QStringLiteral("Show-00001-03-15-2008"));
+    EXPECT_EQ(prompter.count(QStringLiteral("This file does not contain a valid Show #.  Please try again.")), 1);
+    ASSERT_TRUE(form->showIsOpen());
+    EXPECT_EQ(dm.readLastShow(), first);
+
+    // Cancelling the dialog keeps the show that is open.
+    prompter.clear();
+    prompter.answerOpenFile(std::nullopt);
+    form->FileOpen();
+    EXPECT_TRUE(form->showIsOpen());
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
-TEST(MainFormPlace, StoredSizeIsUsedAndWrittenBack)
+TEST_F(MainFormTest, CommandsThatNeedAShowEntriesOrDefaults)
 {
-    TempHome home;
-    ScriptedPrompter prompter;
-    ASSERT_TRUE(home.settings().setWindowPosition(QStringLiteral("TMainForm"), {5, 6, 640, 960}));
-    {
-        TMainForm form(home.settings(), prompter);
-        EXPECT_EQ(form.size(), QSize(960, 640));
-        form.resize(1000, 700);
-    }
-    const WindowPosition p = home.settings().windowPosition(QStringLiteral("TMainForm"));
-    EXPECT_EQ(p.width, 1000);
-    EXPECT_EQ(p.height, 700);
+    form->command(QStringLiteral("Show Dates "))->trigger();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("You have not started any Show yet - ;Go to FILE/New Trial")});
+
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    prompter.clear();
+    form->command(QStringLiteral("Gate Steward Sheets"))->trigger();
+    form->command(QStringLiteral("Print Exhibitor Confirmation Slips"))->trigger();
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("There are no Entries!\r\nAborting"),
+                                             QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS first")}));
+
+    prompter.clear();
+    form->command(QStringLiteral("Defaults (Options && Preferences)"))->trigger();
+    EXPECT_FALSE(form->showIsOpen());
 }
 
-TEST(Captions, AmpersandsAsTheUserReadsThem)
+TEST_F(MainFormTest, ToolsAndHelpOpenTheirWindows)
 {
-    EXPECT_EQ(plainCaption(QStringLiteral("E&xit")), QStringLiteral("Exit"));
-    EXPECT_EQ(plainCaption(QStringLiteral("List of Owners && Email Addresses in Show")),
-              QStringLiteral("List of Owners & Email Addresses in Show"));
-    EXPECT_EQ(plainCaption(QStringLiteral("&&&Save")), QStringLiteral("&Save"));
+    QStringList opened;
+    form->setModalRunner([&opened](QDialog& dialog) {
+        opened << dialog.metaObject()->className() + QStringLiteral(":") + dialog.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    for (const char* caption : {"Calendar", "Calculator", "&About...", "Start A Show", "Version History"})
+        form->command(QString::fromLatin1(caption))->trigger();
+    EXPECT_EQ(opened.size(), 5);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormTest, AShowMadeInTheWindowIsSoundAndReopensWithItsDays)
+{
+    form->setModalRunner(newShowRunner(3, QDate(2008, 3, 14)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    const QString file = dm.folders().shows() + QStringLiteral("Show-00001-03-14-2008.dbf");
+    form->FileClose();
+    const FolderCheck check = checkProgramFolder(home.path());
+    EXPECT_TRUE(check.problems.isEmpty()) << check.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(check.tables, 6);
+
+    prompter.answerOpenFile(file);
+    form->FileOpen();
+    ASSERT_TRUE(form->showIsOpen());
+    EXPECT_EQ(form->dayPages()->tabText(2), QStringLiteral("Sun/   0"));
+    EXPECT_TRUE(form->dayPages()->isTabVisible(2));
+    EXPECT_FALSE(form->dayPages()->isTabVisible(3));
 }

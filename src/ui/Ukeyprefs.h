@@ -1,0 +1,63 @@
+#pragma once
+
+// KeyboardPrefs: the keyboard preferences of an editing window.
+//   Enter as Tab: Enter moves the focus to the next control and goes no further; a push or
+//     tool button is pressed instead; a multi-line text and a grid keep their Enter.
+//   PgDn as Save: Page Up and Page Down press the Save button and Esc the Cancel button, each
+//     only while that button is enabled (otherwise the key goes on as usual); the Up arrow
+//     moves the focus to the next control and the Down arrow to the previous one, except in
+//     spin boxes, date boxes and pick lists (whose arrows step or choose), multi-line texts
+//     and grids.
+//
+// The window must see its keys before its controls do, whichever control has the focus and
+// whenever that control was made, so the filter sits on the application and takes the key
+// presses meant for the focus widget when that widget lies in the given window (or panel);
+// pop-ups (calendar, pick list) are windows of their own and keep their keys. It is a child
+// of the window and goes with it.
+
+#include <QObject>
+#include <QPointer>
+
+class GenDefs;
+class QAbstractButton;
+class QWidget;
+
+// What a key does under the preferences.
+enum class KeyControl { Plain, Button, MultiLine, Stepper, Grid };
+enum class KeyAction { None, NextControl, PriorControl, Press, Save, Cancel };
+
+struct KeyboardSettings {
+    bool enterAsTab = false;
+    bool pgdnAsSave = false;
+};
+
+class KeyboardPrefs : public QObject {
+    Q_OBJECT
+public:
+    using Settings = KeyboardSettings;
+    // The stored preferences; windows differ in the defaults they read them with.
+    static Settings read(const GenDefs& settings, bool enterAsTabDefault, bool pgdnAsSaveDefault);
+
+    explicit KeyboardPrefs(QWidget* window, const Settings& prefs = {});
+
+    // After the defaults dialog.
+    void setPrefs(const Settings& prefs) { prefs_ = prefs; }
+    const Settings& prefs() const { return prefs_; }
+    // The buttons Page Up/Down and Esc press; either may be null.
+    void setButtons(QAbstractButton* save, QAbstractButton* cancel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    Settings prefs_;
+    QPointer<QAbstractButton> save_;
+    QPointer<QAbstractButton> cancel_;
+};
+
+// The rule itself: what key (a Qt::Key with its modifiers) does on a kind of control.
+KeyAction keyAction(const KeyboardPrefs::Settings& prefs, int key, Qt::KeyboardModifiers modifiers,
+                    KeyControl control);
+// The kind of control a widget is for the keys: the widget itself or what it is part of.
+KeyControl keyControlOf(const QWidget* widget);
