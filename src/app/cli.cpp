@@ -30,7 +30,7 @@ const char* const kUsage =
     "  --help         print this text\n";
 
 // What the program's windows would show goes to standard error. Nobody is there to answer, so a
-// message dialog takes its first button, a confirmation No, an input or file dialog Cancel.
+// message dialog takes its first button, a confirmation No, an input, file or print dialog Cancel.
 class StderrPrompter : public Prompter {
 public:
     void information(const QString& text) override { show(text); }
@@ -60,6 +60,11 @@ public:
     {
         show(request.title);
         return std::nullopt;
+    }
+    bool print(PrintRequest& request) override
+    {
+        show(request.title);
+        return false;
     }
 
 private:

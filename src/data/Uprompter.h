@@ -20,6 +20,18 @@ struct FileDialogRequest {
     bool mustExist = false;
 };
 
+// What a print dialog is asked for, and what the user chose in it.
+struct PrintRequest {
+    QString title;               // the job's title
+    int pages = 0;               // pages of the document; 0 when not known
+    // Chosen in the dialog:
+    QString printerName;
+    int copies = 1;
+    int fromPage = 0;            // 0 for every page
+    int toPage = 0;
+    bool landscape = false;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -45,6 +57,9 @@ public:
     // File dialogs; nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+
+    // Print dialog: fills in the printer, copies and pages; false when cancelled.
+    virtual bool print(PrintRequest& request) = 0;
 };
 
 // The lines a message text is shown as: each ";" breaks the line, and so does a CR, an LF or

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -109,4 +112,25 @@ std::optional<QString> QtPrompter::openFile(const FileDialogRequest& request)
 std::optional<QString> QtPrompter::saveFile(const FileDialogRequest& request)
 {
     return runFileDialog(parent_, request, QFileDialog::AcceptSave);
+}
+
+bool QtPrompter::print(PrintRequest& request)
+{
+    QPrinter printer;
+    printer.setDocName(request.title);
+    printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (request.pages > 0)
+        printer.setFromTo(1, request.pages);
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(request.title.isEmpty() ? programTitle() : request.title);
+    if (request.pages > 0)
+        dialog.setMinMax(1, request.pages);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.printerName = printer.printerName();
+    request.copies = printer.copyCount();
+    request.fromPage = printer.fromPage();
+    request.toPage = printer.toPage();
+    request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return true;
 }

@@ -46,3 +46,24 @@ TEST(ScriptedPrompterSeam, RecordsTextsAndAnswersInOrder)
     EXPECT_EQ(p.lastInputCaption, QStringLiteral("Find Record"));
     EXPECT_TRUE(p.allAnswersUsed());
 }
+
+TEST(ScriptedPrompterSeam, PrintDialogAnswersKeepTheRequestsTitleAndPages)
+{
+    ScriptedPrompter p;
+    PrintRequest chosen;
+    chosen.copies = 2;
+    chosen.fromPage = 3;
+    chosen.toPage = 4;
+    p.answerPrint(chosen);
+    p.answerPrint(std::nullopt);
+    PrintRequest request;
+    request.title = QStringLiteral("Judge's Book");
+    request.pages = 9;
+    EXPECT_TRUE(p.print(request));
+    EXPECT_EQ(request.copies, 2);
+    EXPECT_EQ(request.fromPage, 3);
+    EXPECT_EQ(request.title, QStringLiteral("Judge's Book"));
+    EXPECT_EQ(request.pages, 9);
+    EXPECT_FALSE(p.print(request));
+    EXPECT_EQ(p.count(QStringLiteral("Judge's Book")), 2);
+}

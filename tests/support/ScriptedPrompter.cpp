@@ -32,8 +32,8 @@ QStringList ScriptedPrompter::texts() const
 
 bool ScriptedPrompter::allAnswersUsed() const
 {
-    return confirms_.empty() && letters_.empty() && inputs_.empty() && openFiles_.empty()
-           && saveFiles_.empty();
+    return confirms_.empty() && letters_.empty() && inputs_.empty() && openFiles_.empty() && saveFiles_.empty()
+           && prints_.empty();
 }
 
 void ScriptedPrompter::information(const QString& text)
@@ -83,4 +83,18 @@ std::optional<QString> ScriptedPrompter::saveFile(const FileDialogRequest& reque
     shown_.push_back({Kind::SaveFile, request.title, {}, Mark::None, {}});
     lastRequest_ = request;
     return take(saveFiles_, request.title);
+}
+
+bool ScriptedPrompter::print(PrintRequest& request)
+{
+    shown_.push_back({Kind::Print, request.title, {}, Mark::None, {}});
+    const std::optional<PrintRequest> chosen = take(prints_, request.title);
+    if (!chosen)
+        return false;
+    const QString title = request.title;
+    const int pages = request.pages;
+    request = *chosen;
+    request.title = title;
+    request.pages = pages;
+    return true;
 }

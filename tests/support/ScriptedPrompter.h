@@ -11,7 +11,7 @@
 
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile };
+    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile, Print };
     struct Shown {
         Kind kind;
         QString text;      // the message text, the input prompt, or the dialog title
@@ -25,6 +25,8 @@ public:
     void answerInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
     void answerOpenFile(std::optional<QString> path) { openFiles_.push_back(std::move(path)); }
     void answerSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
+    // A print dialog's answer: what the user chose, or nullopt for Cancel.
+    void answerPrint(std::optional<PrintRequest> chosen) { prints_.push_back(std::move(chosen)); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // How many times exactly this text was shown (any kind).
@@ -46,6 +48,7 @@ public:
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    bool print(PrintRequest& request) override;
 
     // The last input box's caption and initial value.
     QString lastInputCaption;
@@ -61,5 +64,6 @@ private:
     std::deque<std::optional<QString>> inputs_;
     std::deque<std::optional<QString>> openFiles_;
     std::deque<std::optional<QString>> saveFiles_;
+    std::deque<std::optional<PrintRequest>> prints_;
     FileDialogRequest lastRequest_;
 };
