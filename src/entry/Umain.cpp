@@ -179,6 +179,16 @@ QString TMainForm::statusText(int panel) const
     return panels_.value(panel) ? panels_.value(panel)->text() : QString();
 }
 
+QString TMainForm::teamNumberModeText() const
+{
+    return teamNumberMode_->text();
+}
+
+bool TMainForm::teamNumberModeShown() const
+{
+    return teamNumberLabels_.front()->isVisible();
+}
+
 bool TMainForm::showIsOpen() const
 {
     return dm_.TzDbf1.Active();
@@ -215,8 +225,8 @@ void TMainForm::buildToolBar()
     bar->addSeparator();
     teamNumberCaption_ = new QLabel(QStringLiteral("#'s assigned "), bar);
     teamNumberMode_ = new QLabel(bar);
-    bar->addWidget(teamNumberCaption_);
-    bar->addWidget(teamNumberMode_);
+    // A tool bar shows and hides its widgets through their actions.
+    teamNumberLabels_ = {bar->addWidget(teamNumberCaption_), bar->addWidget(teamNumberMode_)};
 }
 
 void TMainForm::buildMenus()
@@ -411,8 +421,8 @@ void TMainForm::enterNoShowState()
     panels_[1]->setText(QStringLiteral("Show # "));
     panels_[2]->setText(QStringLiteral("Rec # "));
     panels_[3]->setText(QStringLiteral("Current Index = "));
-    teamNumberCaption_->setVisible(false);
-    teamNumberMode_->setVisible(false);
+    for (QAction* label : teamNumberLabels_)
+        label->setVisible(false);
     for (const QString& title : kShowMenus)
         menus_.value(title)->menuAction()->setEnabled(false);
     command(QStringLiteral("Judge Assignments"))->setEnabled(false);
@@ -426,8 +436,8 @@ void TMainForm::enterShowOpenState()
     navigator_->setEnabled(true);
     panels_[1]->setText(QStringLiteral("Show # ") + QStringLiteral("%1").arg(dm_.currentShowNumber, 5));
     panels_[3]->setText(QStringLiteral("Current Index = Last Name"));
-    teamNumberCaption_->setVisible(true);
-    teamNumberMode_->setVisible(true);
+    for (QAction* label : teamNumberLabels_)
+        label->setVisible(true);
     for (const QString& title : kShowMenus)
         menus_.value(title)->menuAction()->setEnabled(true);
     command(QStringLiteral("Judge Assignments"))->setEnabled(true);

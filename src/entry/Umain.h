@@ -37,6 +37,9 @@ public:
     // Text of a status-bar panel (0 hints, 1 show, 2 record, 3 order).
     QString statusText(int panel) const;
     QTabWidget* dayPages() const { return dayPages_; }
+    // The team-number mode as shown beside "#'s assigned ", and whether it is shown.
+    QString teamNumberModeText() const;
+    bool teamNumberModeShown() const;
     bool showIsOpen() const;
 
     // How a modal window is run. The program runs it with exec(); tests put in a runner that
@@ -94,6 +97,7 @@ private:
     QList<QLabel*> panels_;
     QLabel* teamNumberCaption_ = nullptr;
     QLabel* teamNumberMode_ = nullptr;
+    QList<QAction*> teamNumberLabels_;
     QStackedWidget* centre_ = nullptr;
     QWidget* entryPanel_ = nullptr;
     QTabWidget* dayPages_ = nullptr;

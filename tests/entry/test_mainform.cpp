@@ -76,6 +76,7 @@ TEST_F(MainFormTest, CaptionMenusAndTheNoShowState)
     EXPECT_EQ(form->statusText(1), QStringLiteral("Show # "));
     EXPECT_EQ(form->statusText(2), QStringLiteral("Rec # "));
     EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = "));
+    EXPECT_FALSE(form->teamNumberModeShown());
 }
 
 TEST_F(MainFormTest, EveryCommandIsThereUnderItsCaption)
@@ -117,6 +118,8 @@ TEST_F(MainFormTest, ANewShowIsCreatedOpenedAndAnnouncedAsEmpty)
                                              QStringLiteral("&Find"), QStringLiteral("E&xit")}));
     EXPECT_TRUE(form->menu(QStringLiteral("&Reports"))->menuAction()->isEnabled());
     EXPECT_TRUE(form->command(QStringLiteral("Last Name"))->isChecked());
+    EXPECT_TRUE(form->teamNumberModeShown());
+    EXPECT_EQ(form->teamNumberModeText(), QStringLiteral(" Later"));
     EXPECT_EQ(form->dayPages()->tabText(0), QStringLiteral("Fri/   0"));
     EXPECT_EQ(form->dayPages()->tabText(1), QStringLiteral("Sat/   0"));
     EXPECT_FALSE(form->dayPages()->isTabVisible(2));
@@ -219,4 +222,21 @@ TEST_F(MainFormTest, AShowMadeInTheWindowIsSoundAndReopensWithItsDays)
     EXPECT_EQ(form->dayPages()->tabText(2), QStringLiteral("Sun/   0"));
     EXPECT_TRUE(form->dayPages()->isTabVisible(2));
     EXPECT_FALSE(form->dayPages()->isTabVisible(3));
+}
+
+TEST(MainFormTeamNumbers, TheModeLabelFollowsThePreference)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"AfterAutomatic", " Later"}, {"inputautomatic", "As Inputted"}, {" Manual", " Manually"}};
+    for (const auto& c : cases) {
+        TempHome home;
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        ASSERT_TRUE(dm.settings().setArmbands(QString::fromLatin1(c.stored)));
+        TMainForm form(dm, prompter);
+        EXPECT_EQ(form.teamNumberModeText(), QString::fromLatin1(c.shown)) << c.stored;
+    }
 }
