@@ -1,5 +1,7 @@
 #include "entry/Umain.h"
 
+#include "entry/Uorders.h"
+
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
@@ -15,6 +17,7 @@
 #include "ui/Uwinpos.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -302,6 +305,24 @@ void TMainForm::wireCommands()
     QAction* exit = command(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     wired.insert(exit);
+    for (const auto& [caption, handler] : {std::pair{"Hide Deletes", &TMainForm::HideDeletesClick},
+                                           std::pair{"Pack/Remove Deletes", &TMainForm::PackClick}}) {
+        QAction* a = command(QString::fromLatin1(caption));
+        connect(a, &QAction::triggered, this, handler);
+        wired.insert(a);
+    }
+    connect(button(QStringLiteral("&Find")), &QPushButton::clicked, this, &TMainForm::FindClick);
+    // The orders: radio items; a jump-height group is checked with its direction.
+    auto* orders = new QActionGroup(this);
+    for (const EntryOrder& order : entryOrders()) {
+        QAction* a = orderAction(order);
+        a->setCheckable(true);
+        orders->addAction(a);
+        connect(a, &QAction::triggered, this, [this, order] { setEntryOrder(order); });
+        wired.insert(a);
+    }
+    for (QMenu* group : menu(QStringLiteral("&Index"))->findChildren<QMenu*>())
+        group->menuAction()->setCheckable(true);
     for (auto it = commands_.cbegin(); it != commands_.cend(); ++it) {
         QAction* a = it.value();
         if (wired.contains(a))
@@ -393,6 +414,65 @@ bool TMainForm::clubAndSecretaryKnown(bool warnOnlyForClub)
     return true;
 }
 
+// --- Orders, find, deletes and pack ----------------------------------------------------------------
+
+QAction* TMainForm::orderAction(const EntryOrder& order) const
+{
+    return command(order.group.isEmpty() ? order.item : order.group + QLatin1Char('/') + order.item);
+}
+
+void TMainForm::setEntryOrder(const EntryOrder& order)
+{
+    if (!showIsOpen())
+        return;
+    dm_.TzDbf1.SetOrderToTag(order.tag.toStdString());
+    orderAction(order)->setChecked(true);
+    for (QMenu* group : menu(QStringLiteral("&Index"))->findChildren<QMenu*>())
+        group->menuAction()->setChecked(group->title() == order.group);
+    panels_[3]->setText(order.mainStatus);
+    entries_->refresh();
+}
+
+void TMainForm::FindClick()
+{
+    if (showIsOpen() && findEntry(dm_.TzDbf1, prompter_, lastFind_, FindWindow::Main))
+        entries_->refresh();
+}
+
+void TMainForm::HideDeletesClick()
+{
+    if (!showIsOpen())
+        return;
+    const bool hide = !dm_.TzDbf1.HideDeletedRecs();
+    dm_.TzDbf1.SetHideDeletedRecs(hide);
+    command(QStringLiteral("Hide Deletes"))->setText(hide ? QStringLiteral("Show Deletes") : QStringLiteral("Hide Deletes"));
+    entries_->refresh();
+}
+
+void TMainForm::PackClick()
+{
+    if (!showIsOpen())
+        return;
+    const QChar answer = prompter_.message(QStringLiteral("Packing the database will permanently remove;all the records "
+                                                          "marked as \"Deleted\".;Are you sure that is what you want?"),
+                                           QStringLiteral("Cancel Pack"), Prompter::Mark::Question);
+    if (answer == QLatin1Char('P')) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            dm_.TzDbf1.Pack();
+        } catch (const dbf::DbfError& e) {
+            QApplication::restoreOverrideCursor();
+            prompter_.error(QString::fromStdString(e.what()));
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+        dm_.computeDayTotals();
+        layoutDayPages();
+    }
+    dm_.TzDbf1.First();
+    entries_->refresh();
+}
+
 // --- States ----------------------------------------------------------------------------------------
 
 void TMainForm::readPreferences()
@@ -426,7 +506,6 @@ void TMainForm::enterNoShowState()
     for (const QString& title : kShowMenus)
         menus_.value(title)->menuAction()->setEnabled(false);
     command(QStringLiteral("Judge Assignments"))->setEnabled(false);
-    command(QStringLiteral("Last Name"))->setCheckable(true);
     command(QStringLiteral("Last Name"))->setChecked(false);
 }
 
@@ -442,6 +521,9 @@ void TMainForm::enterShowOpenState()
         menus_.value(title)->menuAction()->setEnabled(true);
     command(QStringLiteral("Judge Assignments"))->setEnabled(true);
     command(QStringLiteral("Last Name"))->setChecked(true);
+    for (QMenu* group : menu(QStringLiteral("&Index"))->findChildren<QMenu*>())
+        group->menuAction()->setChecked(false);
+    command(QStringLiteral("Hide Deletes"))->setText(QStringLiteral("Hide Deletes"));
     followEntryState();
 }
 

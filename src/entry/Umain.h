@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 class TDataSource;
 class KeyboardPrefs;
+struct EntryOrder;
 class TDbNavigator;
 class Tdmod;
 
@@ -51,6 +52,10 @@ public:
     void FileNew();
     void FileOpen();
     void FileClose();
+    // Orders, find, deletes and pack.
+    void FindClick();
+    void HideDeletesClick();
+    void PackClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +85,8 @@ private:
     void openShowDates();
     void openTool(const QString& caption);
     bool openSmallTool(const QString& caption);
+    QAction* orderAction(const EntryOrder& order) const;
+    void setEntryOrder(const EntryOrder& order);
     // Commands that need entries; false (after telling the user) when the show has none.
     bool hasEntries();
     // Commands that print for exhibitors need the club and secretary in the defaults.
@@ -102,6 +109,7 @@ private:
     QWidget* entryPanel_ = nullptr;
     QTabWidget* dayPages_ = nullptr;
     QString armbandsMode_;
+    QString lastFind_;   // the last text Find looked for
 };
 
 // A command's caption as the user reads it: "&&" shows "&", a single "&" marks the accelerator.
