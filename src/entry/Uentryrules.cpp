@@ -1,0 +1,210 @@
+#include "entry/Uentryrules.h"
+
+#include "data/Ucodes.h"
+#include "data/Udatamod.h"
+#include "data/Uentryfields.h"
+#include "data/Ufolders.h"
+#include "data/Uprompter.h"
+#include "data/Utexts.h"
+#include "data/Utoday.h"
+
+#include <algorithm>
+
+namespace entryrules {
+
+namespace {
+
+QString peek(const dbf::TTzDbf& t, const char* field, int recNo)
+{
+    return QString::fromStdString(t.Peek(t.FieldNo(field), recNo));
+}
+
+QString text(const dbf::TTzDbf& t, const char* field)
+{
+    return QString::fromStdString(t.AsString(field));
+}
+
+void set(dbf::TTzDbf& t, const char* field, const QString& value)
+{
+    t.SetString(field, value.toStdString());
+}
+
+// The dog fields an entry and the dog master share, by name.
+const char* const kDogFields[] = {"reg", "dog", "titles_pre", "titles_end", "breed", "first",
+                                  "last", "owner_id", "callname", "jmp_ht"};
+
+void writeDogMaster(Tdmod& dm, EntryMemory& memory)
+{
+    dbf::TTzDbf& dogs = dm.Dogs;
+    const dbf::TTzDbf& entry = dm.TzDbf1;
+    // An edited entry whose number changed renames the master record that had the old number.
+    const QString key = regKey(memory.reg.isEmpty() ? text(entry, "reg") : memory.reg).toUpper();
+    const int rec = memory.dogIsNew ? 0 : dogs.FindRecNo("REGNUM", key.toStdString());
+    if (rec == 0) {
+        dogs.Append();
+    } else {
+        dogs.Go(rec);
+        dogs.Edit();
+    }
+    for (const char* field : kDogFields)
+        dogs.SetString(field, entry.AsString(field));
+    dogs.SetDate("bdate", memory.birthDate.trimmed().toStdString());
+    set(dogs, "owner2", memory.owners2);
+    dogs.Post();  // the data module stamps modified
+    memory.dogChanged = false;
+    memory.dogIsNew = false;
+    memory.reg = text(entry, "reg");
+}
+
+void writePickedOwner(Tdmod& dm, const EntryMemory& memory, const SaveRequest& request)
+{
+    dbf::TTzDbf& owners = dm.Owners;
+    const int rec = owners.FindRecNo("OWNERID", memory.ownerNumber.toStdString());
+    if (rec == 0)
+        return;
+    owners.Go(rec);
+    owners.Edit();
+    set(owners, "first", request.ownerFirst);
+    set(owners, "last", request.ownerLast);
+    owners.Post();
+}
+
+}  // namespace
+
+std::vector<OwnerItem> ownerPickList(const dbf::TTzDbf& owners)
+{
+    std::vector<OwnerItem> items;
+    for (int rec = 1; rec <= owners.RecordCount(); ++rec) {
+        if (owners.Peek(0, rec) == "*")
+            continue;
+        items.push_back({peek(owners, "last", rec).trimmed() + QStringLiteral(", ") + peek(owners, "first", rec).trimmed(),
+                         peek(owners, "owner_id", rec)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const OwnerItem& a, const OwnerItem& b) { return a.text < b.text; });
+    return items;
+}
+
+std::optional<OwnerItem> matchOwner(const std::vector<OwnerItem>& items, const QString& typed)
+{
+    const QString wanted = typed.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const OwnerItem& item : items) {
+        if (item.text.contains(wanted, Qt::CaseSensitive))
+            return item;
+    }
+    return std::nullopt;
+}
+
+QStringList breedPickList(const dbf::TTzDbf& breeds)
+{
+    std::vector<std::pair<QString, QString>> names;
+    for (int rec = 1; rec <= breeds.RecordCount(); ++rec) {
+        const QString name = peek(breeds, "breed_name", rec).trimmed();
+        if (!name.isEmpty() && breeds.Peek(0, rec) != "*")
+            names.emplace_back(name.toUpper(), name);
+    }
+    std::stable_sort(names.begin(), names.end());
+    QStringList list;
+    for (const auto& n : names)
+        list << n.second;
+    return list;
+}
+
+bool regIsBlank(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("R-  -") || t == QLatin1String("R--");
+}
+
+QString regKey(const QString& text)
+{
+    return text.trimmed().leftJustified(12, QLatin1Char(' '), true);
+}
+
+std::vector<int> entriesWithReg(const dbf::TTzDbf& entries, const QString& key)
+{
+    std::vector<int> found;
+    const int field = entries.FieldNo("reg");
+    const std::string wanted = key.toStdString();
+    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
+        if (entries.Peek(field, rec) == wanted)
+            found.push_back(rec);
+    }
+    return found;
+}
+
+void fillFromDogMaster(dbf::TTzDbf& entry, const dbf::TTzDbf& dogs, int dogRec, EntryMemory& memory)
+{
+    for (const char* field : {"dog", "titles_pre", "titles_end", "first", "last", "callname", "jmp_ht", "owner_id"})
+        entry.SetString(field, dogs.Peek(dogs.FieldNo(field), dogRec));
+    for (const char* field : {"level_1", "level_2", "level_3"})
+        entry.SetBoolean(field, dogs.PeekLogical(dogs.FieldNo(field), dogRec));
+    set(entry, "breed", peek(dogs, "breed", dogRec).trimmed());
+    memory.height = peek(dogs, "jmp_ht", dogRec);
+    memory.birthDate = peek(dogs, "bdate", dogRec);
+    memory.owners2 = peek(dogs, "owner2", dogRec).trimmed();
+    memory.ownerNumber = peek(dogs, "owner_id", dogRec);
+    memory.breed = peek(dogs, "breed", dogRec).trimmed();
+}
+
+bool teamNumberTooLong(const QString& text, int digits)
+{
+    return text.trimmed().size() > digits;
+}
+
+QString teamNumberTooLongMessage(int digits)
+{
+    return QStringLiteral("You have specified under Tools/Options\r\nthat Team #'s will be only %1 digits.\r\n"
+                          "Either change your Option or fix the number.")
+        .arg(digits);
+}
+
+bool needsJumpHeight(const dbf::TTzDbf& entry)
+{
+    for (int position = codes::kFirstClassPosition; position <= codes::kLastClassPosition; ++position) {
+        if (codes::isClassFieldPosition(position) && entry.AsBoolean(position)
+            && codes::needsJumpHeight(codes::classFieldName(position)))
+            return true;
+    }
+    return false;
+}
+
+QString automaticTeamNumber(bool adding, int recNo, int recordCount, int step)
+{
+    return QString::number(adding ? recordCount + step + 100 : recNo + 100);
+}
+
+bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
+{
+    dbf::TTzDbf& entry = dm.TzDbf1;
+    if (needsJumpHeight(entry) && memory.height.trimmed().isEmpty()) {
+        dm.prompter().information(kNoHeight);
+        return false;
+    }
+    try {
+        if (!request.adding && memory.ownerPicked) {
+            writePickedOwner(dm, memory, request);
+            memory.dogChanged = true;
+        }
+        entry.SetInteger("shownum", dm.currentShowNumber);
+        if (request.automaticTeamNumbers && text(entry, "arm").trimmed().isEmpty())
+            set(entry, "arm", automaticTeamNumber(request.adding, entry.RecNo(), entry.RecordCount(), request.teamNumberStep));
+        entry.SetBoolean("use_food", request.food);
+        set(entry, "jmp_ht", memory.height);
+        // The sort code goes in with the same write; an added entry will have the next number.
+        const int recNo = request.adding ? entry.RecordCount() + 1 : entry.RecNo();
+        set(entry, "srtkey", codes::entrySortCode(EditedEntry(entry), recNo, dm.prompter()));
+        entry.Post();
+        if (memory.dogChanged || memory.dogIsNew)
+            writeDogMaster(dm, memory);
+    } catch (const dbf::DbfError& e) {
+        dm.prompter().error(QString::fromStdString(e.what()));
+        return false;
+    }
+    memory.ownerPicked = false;
+    dm.computeDayTotals();
+    return true;
+}
+
+}  // namespace entryrules

@@ -1,0 +1,201 @@
+#include "ShowFixture.h"
+#include "data/Utoday.h"
+#include "entry/Uentryrules.h"
+
+#include <gtest/gtest.h>
+
+using namespace entryrules;
+
+namespace {
+
+ShowSpec masters()
+{
+    ShowSpec spec;
+    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+                   owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Adams")),
+                   owner(QStringLiteral("00003"), QStringLiteral("Cy"), QStringLiteral("Gone"), true)};
+    spec.dogs = {{QStringLiteral("R-12-34567"), QStringLiteral("Ch Rex"), QStringLiteral("Border Collie"), QStringLiteral("Rexy"),
+                  QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")}};
+    EntrySpec first = entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
+    first.reg = QStringLiteral("R-12-34567");
+    spec.entries = {first};
+    return spec;
+}
+
+// Puts the show's entry table into insert state with a dog's basics, as the panel would.
+void startEntry(Tdmod& dm, const QString& reg, const QStringList& classes)
+{
+    dm.TzDbf1.Append();
+    dm.TzDbf1.SetString("reg", reg.toStdString());
+    dm.TzDbf1.SetString("dog", "Fly");
+    dm.TzDbf1.SetString("last", "Adams");
+    for (const QString& c : classes)
+        dm.TzDbf1.SetBoolean(c.toStdString(), true);
+}
+
+SaveRequest adding()
+{
+    SaveRequest request;
+    request.adding = true;
+    return request;
+}
+
+}  // namespace
+
+TEST(EntryRules, OwnerAndBreedPickLists)
+{
+    ShowFixture f(masters());
+    const std::vector<OwnerItem> items = ownerPickList(f.dm.Owners);
+    ASSERT_EQ(items.size(), 2U);
+    EXPECT_EQ(items[0].text, QStringLiteral("Adams, Bob"));
+    EXPECT_EQ(items[0].number, QStringLiteral("00002"));
+    const struct {
+        const char* typed;
+        const char* number;
+    } matches[] = {{"Smi", "00001"}, {"smi", ""}, {"Bob", "00002"}, {", ", "00002"}, {"", ""}, {"Zed", ""}};
+    for (const auto& m : matches) {
+        const auto found = matchOwner(items, QString::fromLatin1(m.typed));
+        EXPECT_EQ(found ? found->number : QString(), QString::fromLatin1(m.number)) << m.typed;
+    }
+    for (const char* breed : {"whippet", "Akita", "  "}) {
+        f.dm.Breeds.Append();
+        f.dm.Breeds.SetString("breed_name", breed);
+        f.dm.Breeds.Post();
+    }
+    EXPECT_EQ(breedPickList(f.dm.Breeds), (QStringList{QStringLiteral("Akita"), QStringLiteral("whippet")}));
+}
+
+TEST(EntryRules, RegistrationNumbersAndTheDogMaster)
+{
+    const std::pair<const char*, bool> blanks[] = {{"", true}, {"R-  -", true}, {" R-  -     ", true}, {"R--", true},
+                                                   {"R-12-34567", false}};
+    for (const auto& [t, blank] : blanks)
+        EXPECT_EQ(regIsBlank(QString::fromLatin1(t)), blank) << t;
+    EXPECT_EQ(regKey(QStringLiteral(" R-12-34567 ")), QStringLiteral("R-12-34567  "));
+
+    ShowFixture f(masters());
+    EXPECT_EQ(entriesWithReg(f.dm.TzDbf1, regKey(QStringLiteral("R-12-34567"))), std::vector<int>{1});
+    EXPECT_TRUE(entriesWithReg(f.dm.TzDbf1, regKey(QStringLiteral("R-99-99999"))).empty());
+
+    EntryMemory memory;
+    f.dm.TzDbf1.Append();
+    fillFromDogMaster(f.dm.TzDbf1, f.dm.Dogs, 1, memory);
+    EXPECT_EQ(f.dm.TzDbf1.AsString("dog").substr(0, 6), "Ch Rex");
+    EXPECT_EQ(f.dm.TzDbf1.AsString("owner_id"), "00001");
+    EXPECT_EQ(memory.height, QStringLiteral("  "));
+    EXPECT_EQ(memory.breed, QStringLiteral("Border Collie"));
+    f.dm.TzDbf1.Cancel();
+}
+
+TEST(EntryRules, ChecksAndAutomaticTeamNumbers)
+{
+    EXPECT_FALSE(teamNumberTooLong(QStringLiteral("101"), 3));
+    EXPECT_TRUE(teamNumberTooLong(QStringLiteral(" 1011 "), 3));
+    EXPECT_EQ(teamNumberTooLongMessage(3), QStringLiteral("You have specified under Tools/Options\r\nthat Team #'s will be "
+                                                          "only 3 digits.\r\nEither change your Option or fix the number."));
+    EXPECT_EQ(automaticTeamNumber(true, 0, 0, 1), QStringLiteral("101"));
+    EXPECT_EQ(automaticTeamNumber(true, 0, 10, 2), QStringLiteral("112"));
+    EXPECT_EQ(automaticTeamNumber(false, 7, 10, 1), QStringLiteral("107"));
+
+    ShowFixture f(masters());
+    const struct {
+        QStringList classes;
+        bool needs;
+    } cases[] = {{{QStringLiteral("D1L1AR1"), QStringLiteral("D1LPR1")}, false},
+                 {{QStringLiteral("D1L1AR1"), QStringLiteral("D2L2BR3")}, true},
+                 {{QStringLiteral("D4J2R1")}, true},
+                 {{QStringLiteral("D1J1R1"), QStringLiteral("D1JPR1"), QStringLiteral("D1LVR2")}, false},
+                 {{QStringLiteral("D3L3AR4")}, true}};
+    for (const auto& c : cases) {
+        startEntry(f.dm, QStringLiteral("R-01-00002"), c.classes);
+        EXPECT_EQ(needsJumpHeight(f.dm.TzDbf1), c.needs) << c.classes.join(QLatin1Char(',')).toStdString();
+        f.dm.TzDbf1.Cancel();
+    }
+}
+
+TEST(EntrySave, HeightIsCompulsoryForTheClassesThatNeedIt)
+{
+    ShowFixture f(masters());
+    EntryMemory memory;
+    startEntry(f.dm, QStringLiteral("R-01-00002"), {QStringLiteral("D1L2AR1")});
+    EXPECT_FALSE(saveEntry(f.dm, memory, adding()));
+    EXPECT_EQ(f.prompter.texts(), QStringList{kNoHeight});
+    EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Insert);
+    memory.height = QStringLiteral("16");
+    EXPECT_TRUE(saveEntry(f.dm, memory, adding()));
+    EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 2);
+    EXPECT_EQ(f.dm.TzDbf1.AsString("jmp_ht"), "16");
+    EXPECT_EQ(f.dm.TzDbf1.AsString("srtkey"), "L21A ");
+    EXPECT_EQ(f.dm.TzDbf1.AsInteger("shownum"), 1);
+    EXPECT_EQ(f.dm.dayTotals[0], 2);
+}
+
+TEST(EntrySave, AutomaticTeamNumbersWhenTheBoxIsBlank)
+{
+    ShowSpec spec;
+    ShowFixture f(spec);
+    EntryMemory memory;
+    SaveRequest add = adding();
+    add.automaticTeamNumbers = true;
+    startEntry(f.dm, QStringLiteral("R-01-00001"), {QStringLiteral("D1L1AR1")});
+    ASSERT_TRUE(saveEntry(f.dm, memory, add));
+    EXPECT_EQ(f.dm.TzDbf1.AsString("arm"), "101  ");
+    for (int i = 0; i < 6; ++i) {
+        startEntry(f.dm, QStringLiteral("R-01-0001%1").arg(i), {QStringLiteral("D1L1AR1")});
+        f.dm.TzDbf1.SetString("arm", std::to_string(200 + i));
+        ASSERT_TRUE(saveEntry(f.dm, memory, add));
+    }
+    // Record 7 edited with its team number cleared gets 107.
+    f.dm.TzDbf1.Go(7);
+    f.dm.TzDbf1.SetString("arm", "");
+    SaveRequest edit;
+    edit.automaticTeamNumbers = true;
+    ASSERT_TRUE(saveEntry(f.dm, memory, edit));
+    EXPECT_EQ(f.dm.TzDbf1.Peek(9, 7), "107  ");
+}
+
+TEST(EntrySave, TheDogMasterFollowsNewDogsAndChangedNumbers)
+{
+    setToday(QDate(2026, 12, 12));
+    ShowFixture f(masters());
+    EntryMemory memory;
+    memory.dogIsNew = true;
+    memory.birthDate = QStringLiteral("20200101");
+    memory.owners2 = QStringLiteral("Joe Smith");
+    startEntry(f.dm, QStringLiteral("R-55-55555"), {QStringLiteral("D1L1AR1")});
+    ASSERT_TRUE(saveEntry(f.dm, memory, adding()));
+    ASSERT_EQ(f.dm.Dogs.RecordCount(), 2);
+    EXPECT_EQ(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("dog"), 2).substr(0, 3), "Fly");
+    EXPECT_EQ(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("bdate"), 2), "20200101");
+    EXPECT_EQ(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("modified"), 2), "20261212");
+    EXPECT_FALSE(memory.dogIsNew);
+
+    // Entry 1's number changes: the master record with the old number is renamed.
+    f.dm.TzDbf1.Go(1);
+    EntryMemory edit;
+    edit.reg = QString::fromStdString(f.dm.TzDbf1.AsString("reg"));
+    edit.dogChanged = true;
+    f.dm.TzDbf1.SetString("reg", "R-12-00000");
+    ASSERT_TRUE(saveEntry(f.dm, edit, SaveRequest{}));
+    setToday(std::nullopt);
+    EXPECT_EQ(f.dm.Dogs.RecordCount(), 2);
+    EXPECT_EQ(f.dm.Dogs.FindRecNo("REGNUM", "R-12-00000"), 1);
+    EXPECT_EQ(f.dm.Dogs.FindRecNo("REGNUM", "R-12-34567"), 0);
+}
+
+TEST(EntrySave, APickedOwnerTakesTheNameBoxes)
+{
+    ShowFixture f(masters());
+    f.dm.TzDbf1.Go(1);
+    f.dm.TzDbf1.Edit();
+    EntryMemory memory;
+    memory.ownerPicked = true;
+    memory.ownerNumber = QStringLiteral("00001");
+    SaveRequest request;
+    request.ownerFirst = QStringLiteral("Anne");
+    request.ownerLast = QStringLiteral("Smyth");
+    ASSERT_TRUE(saveEntry(f.dm, memory, request));
+    const int rec = f.dm.Owners.FindRecNo("OWNERID", "00001");
+    EXPECT_EQ(f.dm.Owners.Peek(f.dm.Owners.FieldNo("last"), rec).substr(0, 5), "Smyth");
+    EXPECT_FALSE(memory.ownerPicked);
+}
