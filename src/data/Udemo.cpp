@@ -621,7 +621,7 @@ int addShowDates(Tdmod& dm, const Offer& offer, const QDate& day1)
     dm.ShowDates.SetInteger("num_days", offer.days);
     for (int day = 1; day <= codes::kMaxDays; ++day) {
         const std::string date = day <= offer.days ? text(dateToField(day1.addDays(day - 1))) : std::string();
-        dm.ShowDates.SetDate("d" + std::to_string(day) + "_date", date);
+        dm.ShowDates.SetDate(text(QStringLiteral("d%1_date").arg(day)), date);
         for (const codes::ClassInfo& c : codes::classes())
             dm.ShowDates.SetInteger(text(codes::runsOfferedField(c.code, day)), offer.of(day, c.code));
     }
