@@ -6,6 +6,10 @@
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
+#include "entry/Uentrypanel.h"
+#include "entry/Ushwgrid.h"
+#include "masters/Uowneredit.h"
+#include "masters/Uowners.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
 #include "tools/Ucalc.h"
@@ -115,12 +119,6 @@ QString plainCaption(const QString& caption)
     return text;
 }
 
-QString dayPageCaption(const QDate& date, int total)
-{
-    const QString weekday = QLocale(QLocale::English, QLocale::UnitedStates).dayName(date.dayOfWeek()).left(3);
-    return weekday + QLatin1Char('/') + QStringLiteral("%1").arg(total, 4);
-}
-
 TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), dm_(dm), prompter_(prompter), runModal_([](QDialog& d) { return d.exec(); })
 {
@@ -136,20 +134,19 @@ TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     picture->setFont(big);
-    entryPanel_ = new QWidget(centre_);
-    auto* panelLayout = new QVBoxLayout(entryPanel_);
-    dayPages_ = new QTabWidget(entryPanel_);
-    for (int day = 1; day <= 4; ++day)
-        dayPages_->addTab(new QWidget(dayPages_), day == 1 ? QStringLiteral("Day 1/Counts") : QStringLiteral("Day %1").arg(day));
-    panelLayout->addWidget(dayPages_);
+    panel_ = new TEntryPanel(dm_, prompter_, *entries_, centre_);
+    // The owner dialog lives for the whole run, as the entry panel and the dog master share it.
+    ownerEdit_ = new TOwnerEditForm(dm_, prompter_, this);
+    panel_->setOwnerEditForm(ownerEdit_);
     centre_->addWidget(picture);
-    centre_->addWidget(entryPanel_);
+    centre_->addWidget(panel_);
     setCentralWidget(centre_);
 
     buildToolBar();
     buildMenus();
     buildStatusBar();
     wireCommands();
+    wirePanel();
     keys_ = new KeyboardPrefs(this);
     keys_->setButtons(button(QStringLiteral("&Save")), button(QStringLiteral("&Cancel")));
     readPreferences();
@@ -190,6 +187,11 @@ QString TMainForm::teamNumberModeText() const
 bool TMainForm::teamNumberModeShown() const
 {
     return teamNumberLabels_.front()->isVisible();
+}
+
+QTabWidget* TMainForm::dayPages() const
+{
+    return panel_->dayPages();
 }
 
 bool TMainForm::showIsOpen() const
@@ -365,6 +367,14 @@ void TMainForm::openTool(const QString& caption)
 {
     if (openSmallTool(caption))
         return;
+    if (caption == QLatin1String("Owners")) {
+        OwnersClick();
+        return;
+    }
+    if (caption == QLatin1String("Grid Format")) {
+        GridClick();
+        return;
+    }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
     if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
@@ -386,6 +396,52 @@ void TMainForm::openTool(const QString& caption)
         readPreferences();
     }
     notAvailable(caption);
+}
+
+void TMainForm::OwnersClick()
+{
+    // The main window steps aside while the owners are kept.
+    showMinimized();
+    try {
+        TOwnerForm owners(dm_, prompter_, this);
+        if (owners.activate())
+            runModal_(owners);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    showNormal();
+    panel_->loadOwnerPickList();
+    if (showIsOpen())
+        panel_->showEntry();
+}
+
+void TMainForm::GridClick()
+{
+    if (!showIsOpen())
+        return;
+    if (dm_.TzDbf1.state() != dbf::TTzDbf::State::Browse)
+        panel_->SaveClick();
+    detachEntries();
+    {
+        TShwGridForm1 grid(dm_, prompter_, this);
+        grid.activate();
+        runModal_(grid);
+    }
+    attachEntries();
+    // The grid may have changed the order and the hiding of deleted entries.
+    const QString tag = QString::fromStdString(dm_.TzDbf1.CurrentTag());
+    for (const EntryOrder& order : entryOrders()) {
+        if (order.tag.compare(tag, Qt::CaseInsensitive) == 0) {
+            orderAction(order)->setChecked(true);
+            for (QMenu* group : menu(QStringLiteral("&Index"))->findChildren<QMenu*>())
+                group->menuAction()->setChecked(group->title() == order.group);
+            panels_[3]->setText(order.mainStatus);
+        }
+    }
+    command(QStringLiteral("Hide Deletes"))
+        ->setText(dm_.TzDbf1.HideDeletedRecs() ? QStringLiteral("Show Deletes") : QStringLiteral("Hide Deletes"));
+    entries_->refresh();
+    panel_->showEntry();
 }
 
 bool TMainForm::hasEntries()
@@ -467,7 +523,7 @@ void TMainForm::PackClick()
         }
         QApplication::restoreOverrideCursor();
         dm_.computeDayTotals();
-        layoutDayPages();
+        panel_->updateDayCaptions();
     }
     dm_.TzDbf1.First();
     entries_->refresh();
@@ -475,8 +531,41 @@ void TMainForm::PackClick()
 
 // --- States ----------------------------------------------------------------------------------------
 
+void TMainForm::wirePanel()
+{
+    const std::pair<const char*, void (TEntryPanel::*)()> clicks[] = {{"&Add", &TEntryPanel::AddClick},
+                                                                      {"&Edit", &TEntryPanel::EditClick},
+                                                                      {"&Cancel", &TEntryPanel::CancelClick},
+                                                                      {"&Delete ", &TEntryPanel::DeleteClick}};
+    for (const auto& [caption, click] : clicks)
+        connect(button(QString::fromLatin1(caption)), &QPushButton::clicked, panel_, click);
+    connect(button(QStringLiteral("&Save")), &QPushButton::clicked, panel_, [this] { panel_->SaveClick(); });
+    connect(panel_, &TEntryPanel::deletedLookChanged, this,
+            [this] { button(QStringLiteral("&Delete "))->setText(panel_->deleteButtonCaption()); });
+    connect(panel_, &TEntryPanel::focusButtonRequested, this, [this](const QString& caption) {
+        if (QPushButton* b = button(caption))
+            b->setFocus();
+    });
+    panel_->setCancelButton(button(QStringLiteral("&Cancel")));
+    // Moving off an entry being edited saves it the panel's way (sort code, dog master),
+    // and a refused save keeps it.
+    navigator_->setBeforeMove([this] {
+        const auto state = dm_.TzDbf1.state();
+        if (state != dbf::TTzDbf::State::Edit && state != dbf::TTzDbf::State::Insert)
+            return true;
+        return panel_->SaveClick();
+    });
+}
+
+void TMainForm::setModalRunner(ModalRunner runner)
+{
+    runModal_ = runner;
+    panel_->setModalRunner(std::move(runner));
+}
+
 void TMainForm::readPreferences()
 {
+    panel_->readPreferences();
     keys_->setPrefs(KeyboardPrefs::read(dm_.settings(), defaults::kKeyboardEditingWindows, defaults::kKeyboardEditingWindows));
     armbandsMode_ = dm_.settings().armbands(defaults::kArmbandsMode).trimmed().toUpper();
     updateTeamNumberLabel();
@@ -562,29 +651,19 @@ void TMainForm::detachEntries()
     entries_->detach();
 }
 
-void TMainForm::layoutDayPages()
-{
-    dm_.ShowDates.Find(QStringLiteral("%1").arg(dm_.currentShowNumber, 5).toStdString());
-    const int days = std::clamp(static_cast<int>(dm_.ShowDates.AsInteger("num_days")), 1, 4);
-    const QDate day1 = dateFromField(QString::fromStdString(dm_.ShowDates.AsDate("d1_date")));
-    for (int day = 1; day <= 4; ++day) {
-        dayPages_->setTabVisible(day - 1, day <= days);
-        if (day <= days)
-            dayPages_->setTabText(day - 1, dayPageCaption(day1.addDays(day - 1), dm_.dayTotals[static_cast<std::size_t>(day - 1)]));
-    }
-    dayPages_->setCurrentIndex(0);
-}
-
 void TMainForm::afterShowOpened()
 {
     attachEntries();
     enterShowOpenState();
     setWindowTitle(kCaption + QStringLiteral("  --  Show Date of ") + dm_.currentShowDate);
+    entries_->setAutoEdit(dm_.entryAutoEdit);
     dm_.computeDayTotals();
-    layoutDayPages();
+    panel_->layoutDayPages();
     dm_.TzDbf1.SetHideDeletedRecs(false);
     dm_.TzDbf1.First();
     entries_->refresh();
+    panel_->loadPickLists();
+    panel_->showEntry();
     showRecordStatus();
     if (dm_.TzDbf1.RecordCount() > 0) {
         button(QStringLiteral("&Find"))->setFocus();
@@ -690,6 +769,10 @@ void TMainForm::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         updateTeamNumberLabel();
+        panel_->loadPickLists();
+        panel_->hideOwnerPickList();
+        if (showIsOpen() && dm_.TzDbf1.state() == dbf::TTzDbf::State::Browse)
+            panel_->showEntry();
         command(QStringLiteral("Hide Deletes"))
             ->setText(dm_.TzDbf1.Active() && dm_.TzDbf1.HideDeletedRecs() ? QStringLiteral("Show Deletes")
                                                                             : QStringLiteral("Hide Deletes"));

@@ -21,6 +21,8 @@ class TDataSource;
 class KeyboardPrefs;
 struct EntryOrder;
 class TDbNavigator;
+class TEntryPanel;
+class TOwnerEditForm;
 class Tdmod;
 
 class TMainForm : public QMainWindow {
@@ -37,7 +39,8 @@ public:
     QPushButton* button(const QString& caption) const;
     // Text of a status-bar panel (0 hints, 1 show, 2 record, 3 order).
     QString statusText(int panel) const;
-    QTabWidget* dayPages() const { return dayPages_; }
+    QTabWidget* dayPages() const;
+    TEntryPanel* panel() const { return panel_; }
     // The team-number mode as shown beside "#'s assigned ", and whether it is shown.
     QString teamNumberModeText() const;
     bool teamNumberModeShown() const;
@@ -46,7 +49,7 @@ public:
     // How a modal window is run. The program runs it with exec(); tests put in a runner that
     // works the window's controls and closes it.
     using ModalRunner = std::function<int(QDialog&)>;
-    void setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
+    void setModalRunner(ModalRunner runner);
 
     // The show lifecycle.
     void FileNew();
@@ -56,6 +59,8 @@ public:
     void FindClick();
     void HideDeletesClick();
     void PackClick();
+    void OwnersClick();
+    void GridClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,7 +82,7 @@ private:
     void detachEntries();
     void followEntryState();
     void showRecordStatus();
-    void layoutDayPages();
+    void wirePanel();
     void afterShowOpened();
     void readPreferences();
     void updateTeamNumberLabel();
@@ -106,15 +111,11 @@ private:
     QLabel* teamNumberMode_ = nullptr;
     QList<QAction*> teamNumberLabels_;
     QStackedWidget* centre_ = nullptr;
-    QWidget* entryPanel_ = nullptr;
-    QTabWidget* dayPages_ = nullptr;
+    TEntryPanel* panel_ = nullptr;
+    TOwnerEditForm* ownerEdit_ = nullptr;
     QString armbandsMode_;
     QString lastFind_;   // the last text Find looked for
 };
 
 // A command's caption as the user reads it: "&&" shows "&", a single "&" marks the accelerator.
 QString plainCaption(const QString& caption);
-
-// The caption of a day page: the weekday's first three letters and the day's total in four
-// places, "Sat/  12".
-QString dayPageCaption(const QDate& date, int total);

@@ -1,9 +1,12 @@
 #include "ShowFixture.h"
 #include "entry/Umain.h"
 #include "entry/Uorders.h"
+#include "entry/Ushwgrid.h"
+#include "ui/Unavbar.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +186,42 @@ TEST_F(MainFormOrders, HideDeletesAndPack)
     EXPECT_EQ(f.dm.TzDbf1.RecNo(), 1);
     // Team numbers stay; record numbers close up.
     EXPECT_EQ(f.dm.TzDbf1.Peek(9, 3), "102  ");
+}
+
+TEST_F(MainFormOrders, TheToolBarDrivesTheEntryPanel)
+{
+    // Delete asks, marks, and the button offers the way back.
+    form->command(QStringLiteral("Input Order"))->trigger();
+    f.dm.TzDbf1.First();
+    f.prompter.answerMessage(QLatin1Char('O'));
+    form->button(QStringLiteral("&Delete "))->click();
+    EXPECT_TRUE(f.dm.TzDbf1.Deleted());
+    EXPECT_EQ(form->button(QStringLiteral("&Delete "))->text(), QStringLiteral("Un&Delete"));
+    form->button(QStringLiteral("&Delete "))->click();
+    EXPECT_FALSE(f.dm.TzDbf1.Deleted());
+    EXPECT_EQ(form->button(QStringLiteral("&Delete "))->text(), QStringLiteral("&Delete "));
+
+    // Edit and Save through the buttons; the entry keeps its place and sort code.
+    form->button(QStringLiteral("&Edit"))->click();
+    EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Edit);
+    f.dm.TzDbf1.SetString("notes", "Moved to ring 2");
+    form->button(QStringLiteral("&Save"))->click();
+    EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(f.dm.TzDbf1.Peek(f.dm.TzDbf1.FieldNo("notes"), 1).substr(0, 15), "Moved to ring 2");
+    EXPECT_EQ(f.dm.TzDbf1.Peek(f.dm.TzDbf1.FieldNo("srtkey"), 1), "L11A ");
+}
+
+TEST_F(MainFormOrders, TheGridWindowHandsBackItsOrderAndEntry)
+{
+    form->setModalRunner([](QDialog& dialog) {
+        auto& grid = dynamic_cast<TShwGridForm1&>(dialog);
+        grid.IndexClick(entryOrders()[2]);  // Team #
+        grid.navigator()->last();
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Grid Format"))->trigger();
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+    EXPECT_TRUE(form->command(QStringLiteral("Team #"))->isChecked());
+    EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Team #"));
+    EXPECT_EQ(f.dm.TzDbf1.Peek(9, f.dm.TzDbf1.RecNo()), "105  ");
 }

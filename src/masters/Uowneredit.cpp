@@ -1,0 +1,237 @@
+#include "masters/Uowneredit.h"
+
+#include "data/Udatamod.h"
+#include "data/Uprompter.h"
+#include "data/Usettings.h"
+#include "masters/Uownerrules.h"
+#include "ui/Ubound.h"
+#include "ui/Udatasource.h"
+#include "ui/Uwinpos.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct BoxDesign {
+    const char* field;
+    const char* caption;
+    bool autoCaps;
+    bool upperCase;
+    const char* mask;
+};
+
+// In the order of the window; the owner ID sits between the phone and the e-mail address.
+constexpr BoxDesign kBoxes[] = {
+    {"first", "First Name", true, false, ""},   {"last", "Last Name", true, false, ""},
+    {"address", "Address", true, false, ""},    {"city", "City", true, false, ""},
+    {"state", "State", false, false, ""},       {"zip", "Zip Code", false, true, ""},
+    {"country", "Country", true, false, ""},    {"phone", "Phone Number", false, false, "999-999-9999;_"},
+    {"email", "Email Address", false, false, ""},
+};
+
+bool editing(const dbf::TTzDbf& t)
+{
+    return t.state() == dbf::TTzDbf::State::Edit || t.state() == dbf::TTzDbf::State::Insert;
+}
+
+QString trimmedField(const dbf::TTzDbf& t, const char* field)
+{
+    return t.Active() ? QString::fromStdString(t.AsString(field)).trimmed() : QString();
+}
+
+}  // namespace
+
+TOwnerEditForm::TOwnerEditForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), dm_(dm), prompter_(prompter), source_(new TDataSource(dm.Owners, this))
+{
+    setObjectName(QStringLiteral("TOwnerEditForm"));
+    setWindowTitle(QStringLiteral("Owner Information"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    for (const BoxDesign& d : kBoxes) {
+        if (QLatin1String(d.field) == QLatin1String("email")) {
+            ownerIdBox_ = new QLineEdit(this);
+            ownerIdBox_->setReadOnly(true);
+            ownerIdBox_->setFocusPolicy(Qt::NoFocus);
+            ownerIdBox_->setMaximumWidth(80);
+            form->addRow(QStringLiteral("Owner ID"), ownerIdBox_);
+        }
+        EditStyle style;
+        style.upperCase = d.upperCase;
+        style.inputMask = QString::fromLatin1(d.mask);
+        auto* box = new TDbEdit(*source_, QString::fromLatin1(d.field), prompter_, style, this);
+        box->setObjectName(QString::fromLatin1(d.field));
+        form->addRow(QString::fromLatin1(d.caption), box);
+        boxes_.push_back(box);
+    }
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    save_ = new QPushButton(QStringLiteral("&Save"), this);
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    // Enter must not save behind the user's back when it is not set to move on.
+    for (QPushButton* b : {save_, cancel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    connect(save_, &QPushButton::clicked, this, &TOwnerEditForm::SaveClick);
+    connect(cancel_, &QPushButton::clicked, this, &TOwnerEditForm::CancelClick);
+    connect(source_, &TDataSource::recordChanged, this, &TOwnerEditForm::showOwnerId);
+    box(QStringLiteral("state"))->installEventFilter(this);
+    box(QStringLiteral("country"))->installEventFilter(this);
+
+    keys_ = new KeyboardPrefs(this);
+    keys_->setButtons(save_, cancel_);
+    resize(420, 340);
+    new WindowPositionKeeper(this, dm_.settings(), QStringLiteral("TOwnerEditForm"));
+}
+
+TOwnerEditForm::~TOwnerEditForm()
+{
+    if (source_->attached() && editing(dm_.Owners))
+        dm_.Owners.Cancel();
+    source_->detach();
+}
+
+TDbEdit* TOwnerEditForm::box(const QString& field) const
+{
+    for (TDbEdit* b : boxes_) {
+        if (b->objectName().compare(field, Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return nullptr;
+}
+
+void TOwnerEditForm::setNewOwner(bool isNew, const QString& typedName)
+{
+    newOwner_ = isNew;
+    typedName_ = typedName;
+}
+
+bool TOwnerEditForm::activate()
+{
+    const GenDefs settings = dm_.settings();
+    keys_->setPrefs(KeyboardPrefs::read(settings, defaults::kKeyboardOwnerEdit, defaults::kKeyboardOwnerEdit));
+    autoCaps_ = settings.autoCaps(defaults::kKeyboardOwnerEdit);
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i]->setAutoCaps(autoCaps_ && kBoxes[i].autoCaps);
+
+    dbf::TTzDbf& t = dm_.Owners;
+    try {
+        dm_.openOwners();
+        if (newOwner_) {
+            ownerId_.clear();
+            const QString id = dm_.nextOwnerNumber();
+            t.Append();
+            t.SetString("owner_id", id.toStdString());
+            const owners::TypedName name = owners::splitTypedName(typedName_);
+            t.SetString("last", name.last.toStdString());
+            t.SetString("first", name.first.toStdString());
+            source_->attach();
+            source_->refresh();
+            box(name.hasComma ? QStringLiteral("address") : QStringLiteral("first"))->setFocus();
+            return true;
+        }
+        if (t.RecNo() == 0)
+            return false;
+        t.Edit();
+    } catch (const dbf::DbfError& e) {
+        if (t.Active() && editing(t))
+            t.Cancel();
+        prompter_.error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    ownerId_ = trimmedField(t, "owner_id");
+    source_->attach();
+    source_->refresh();
+    box(QStringLiteral("first"))->setFocus();
+    return true;
+}
+
+void TOwnerEditForm::showOwnerId()
+{
+    ownerIdBox_->setText(trimmedField(dm_.Owners, "owner_id"));
+}
+
+void TOwnerEditForm::applyRule(TDbEdit* edit, QString (*rule)(const QString&))
+{
+    const QString shown = edit->text();
+    const QString ruled = rule(shown);
+    if (ruled != shown)
+        edit->setText(ruled);
+}
+
+void TOwnerEditForm::StateExit()
+{
+    applyRule(box(QStringLiteral("state")), &owners::stateOnLeaving);
+}
+
+void TOwnerEditForm::CountryExit()
+{
+    applyRule(box(QStringLiteral("country")), &owners::countryOnLeaving);
+}
+
+void TOwnerEditForm::SaveClick()
+{
+    // Page Down saves without the box being left.
+    if (box(QStringLiteral("state"))->hasFocus())
+        StateExit();
+    else if (box(QStringLiteral("country"))->hasFocus())
+        CountryExit();
+    dbf::TTzDbf& t = dm_.Owners;
+    try {
+        t.Post();
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromUtf8(e.what()));
+        return;
+    }
+    ownerId_ = trimmedField(t, "owner_id");
+    newOwner_ = false;
+    accept();
+}
+
+void TOwnerEditForm::CancelClick()
+{
+    reject();
+}
+
+void TOwnerEditForm::reject()
+{
+    if (newOwner_)
+        ownerId_.clear();
+    if (dm_.Owners.Active() && editing(dm_.Owners))
+        dm_.Owners.Cancel();
+    QDialog::reject();
+}
+
+void TOwnerEditForm::done(int result)
+{
+    // The caller's own view of the owners table follows it again.
+    source_->detach();
+    QDialog::done(result);
+}
+
+bool TOwnerEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a move to another control of the window leaves a box; the window losing the focus
+    // does not.
+    if (event->type() == QEvent::FocusOut && owners::leavesBox(static_cast<QFocusEvent*>(event)->reason())) {
+        if (watched == box(QStringLiteral("state")))
+            StateExit();
+        else if (watched == box(QStringLiteral("country")))
+            CountryExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}

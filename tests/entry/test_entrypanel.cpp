@@ -1,0 +1,763 @@
+#include "ShowFixture.h"
+#include "entry/Uentrypanel.h"
+#include "masters/Uowneredit.h"
+#include "tools/Uhelpview.h"
+#include "ui/Ubound.h"
+#include "ui/Udatasource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Readable failure output for texts and lists of texts.
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+namespace {
+
+const QString kEntryFound = QStringLiteral("  Found an entry for this dog!;;   What do you want to do?;");
+const QString kGoingToExisting = QStringLiteral("Going to existing record....;;Click the EDIT button to make changes");
+const QString kNoHeight = QStringLiteral("You haven't chosen a Height!");
+
+QString text(const dbf::TTzDbf& t, const char* field)
+{
+    return QString::fromStdString(t.AsString(field));
+}
+
+QString peek(const dbf::TTzDbf& t, const char* field, int recNo)
+{
+    return QString::fromStdString(t.Peek(t.FieldNo(field), recNo));
+}
+
+// Record numbers of a table that hold this registration number.
+int dogsWithReg(const dbf::TTzDbf& dogs, const QString& reg)
+{
+    int n = 0;
+    for (int rec = 1; rec <= dogs.RecordCount(); ++rec)
+        n += peek(dogs, "reg", rec).trimmed() == reg ? 1 : 0;
+    return n;
+}
+
+DogSpec dog(const QString& reg, const QString& name, const QString& ownerId, const QString& first, const QString& last)
+{
+    DogSpec d;
+    d.reg = reg;
+    d.dog = name;
+    d.breed = QStringLiteral("Border Collie");
+    d.callname = name;
+    d.ownerId = ownerId;
+    d.first = first;
+    d.last = last;
+    return d;
+}
+
+EntrySpec entryOf(const QString& reg, const QString& ownerId, const QStringList& classes)
+{
+    EntrySpec e = entry(QString(), QStringLiteral("Smith"), classes);
+    e.reg = reg;
+    e.ownerId = ownerId;
+    return e;
+}
+
+// The panel on an open show, as the main window shows it: the source attached, the pick lists
+// loaded, the day pages laid out and the current entry shown.
+class PanelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ShowFixture> fx;
+    std::unique_ptr<TDataSource> source;
+    std::unique_ptr<TEntryPanel> panel;
+    std::function<void(QDialog&)> onModal;
+    int modalRuns = 0;
+    QStringList focusRequests;
+
+    void open(const ShowSpec& spec)
+    {
+        focusRequests.clear();
+        modalRuns = 0;
+        fx = std::make_unique<ShowFixture>(spec);
+        source = std::make_unique<TDataSource>(fx->dm.TzDbf1);
+        panel = std::make_unique<TEntryPanel>(fx->dm, fx->prompter, *source);
+        panel->setModalRunner([this](QDialog& dialog) {
+            ++modalRuns;
+            if (onModal)
+                onModal(dialog);
+            return dialog.result();
+        });
+        QObject::connect(panel.get(), &TEntryPanel::focusButtonRequested, [this](const QString& c) { focusRequests << c; });
+        source->attach();
+        fx->dm.computeDayTotals();
+        panel->loadPickLists();
+        panel->layoutDayPages();
+        panel->showEntry();
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        source.reset();
+    }
+
+    Tdmod& dm() { return fx->dm; }
+    ScriptedPrompter& prompter() { return fx->prompter; }
+
+    // Works the owner edit window: fill lets the test type into it, then Save (or Cancel).
+    void answerOwnerDialog(std::function<void(TOwnerEditForm&)> fill, bool save = true)
+    {
+        onModal = [fill = std::move(fill), save](QDialog& dialog) {
+            auto& form = dynamic_cast<TOwnerEditForm&>(dialog);
+            if (fill)
+                fill(form);
+            if (save)
+                form.SaveClick();
+            else
+                form.CancelClick();
+        };
+    }
+
+    void typeReg(const QString& reg)
+    {
+        panel->edit(QStringLiteral("reg"))->setText(reg);
+        panel->RegExit();
+    }
+
+    void pickOwner(const QString& typed)
+    {
+        panel->OwnerPickEnter();
+        panel->ownerPickList()->setEditText(typed);
+        panel->OwnerPickExit();
+    }
+
+    void tick(const QString& field)
+    {
+        const auto parsed = codes::parseClassField(field);
+        ASSERT_TRUE(parsed.has_value()) << field.toStdString();
+        TDbCheck* box = panel->runBox(parsed->day, parsed->classCode, parsed->division, parsed->run);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled()) << field.toStdString();
+        box->setChecked(true);
+    }
+};
+
+ShowSpec smithShow()
+{
+    ShowSpec spec;
+    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+                   owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Jones"))};
+    spec.dogs = {dog(QStringLiteral("R-01-00001"), QStringLiteral("Rex"), QStringLiteral("00001"), QStringLiteral("Ann"),
+                     QStringLiteral("Smith"))};
+    return spec;
+}
+
+}  // namespace
+
+TEST_F(PanelTest, AddingAKnownDogTakesItsDataFromTheDogMasterAndSavesTheEntry)
+{
+    open(smithShow());
+    dbf::TTzDbf& dogs = dm().Dogs;
+    dogs.Go(1);
+    dogs.SetString("jmp_ht", "12");
+    dogs.SetString("titles_pre", "CH");
+    dogs.SetDate("bdate", "20040502");
+    dogs.SetString("owner2", "Joe Smith");
+    dogs.SetBoolean("level_1", true);
+    dogs.Post();
+
+    panel->AddClick();
+    EXPECT_TRUE(panel->ownerPickListShown());
+    typeReg(QStringLiteral("R-01-00001"));
+    EXPECT_TRUE(prompter().shown().empty()) << prompter().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(panel->edit(QStringLiteral("dog"))->text(), QStringLiteral("Rex"));
+    EXPECT_EQ(panel->edit(QStringLiteral("titles_pre"))->text(), QStringLiteral("CH"));
+    EXPECT_EQ(panel->edit(QStringLiteral("last"))->text(), QStringLiteral("Smith"));
+    EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00001"));
+    EXPECT_EQ(panel->breedBox()->currentText(), QStringLiteral("Border Collie"));
+    EXPECT_EQ(panel->heightChoice(), 12);
+    EXPECT_FALSE(panel->ownerPickListShown());
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
+    EXPECT_EQ(panel->birthdateBox()->date(), QDate(2004, 5, 2));
+    EXPECT_EQ(panel->owners2Box()->text(), QStringLiteral("Joe Smith"));
+    EXPECT_FALSE(panel->memory().dogIsNew);
+    EXPECT_FALSE(panel->memory().dogChanged);
+
+    panel->DogExtraEnter();
+    panel->owners2Box()->setText(QStringLiteral("Joe And Sue Smith"));
+    tick(QStringLiteral("D1L2AR1"));
+    panel->foodButton(true)->setChecked(true);
+    ASSERT_TRUE(panel->SaveClick());
+    const dbf::TTzDbf& t = dm().TzDbf1;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(peek(t, "reg", 1).trimmed(), QStringLiteral("R-01-00001"));
+    EXPECT_EQ(peek(t, "dog", 1).trimmed(), QStringLiteral("Rex"));
+    EXPECT_EQ(peek(t, "jmp_ht", 1), QStringLiteral("12"));
+    EXPECT_EQ(peek(t, "use_food", 1), QStringLiteral("T"));
+    EXPECT_EQ(peek(t, "level_1", 1), QStringLiteral("T"));
+    EXPECT_EQ(peek(t, "srtkey", 1).trimmed(), QStringLiteral("L21A"));
+    EXPECT_EQ(peek(t, "owner_id", 1), QStringLiteral("00001"));
+    EXPECT_EQ(dm().dayTotals[0], 1);
+    EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   1"));
+    EXPECT_EQ(focusRequests.last(), QStringLiteral("&Add"));
+    ASSERT_EQ(dogs.RecordCount(), 1);
+    EXPECT_EQ(peek(dogs, "owner2", 1).trimmed(), QStringLiteral("Joe And Sue Smith")) << "the changed dog is written back";
+    EXPECT_EQ(peek(dogs, "bdate", 1), QStringLiteral("20040502"));
+}
+
+TEST_F(PanelTest, LeavingTheBoxesRunsTheirHandlers)
+{
+    open(smithShow());
+    panel->show();
+    panel->activateWindow();
+    QApplication::setActiveWindow(panel.get());
+    QApplication::processEvents();
+    panel->AddClick();
+    TDbEdit* reg = panel->edit(QStringLiteral("reg"));
+    reg->setFocus();
+    reg->setText(QStringLiteral("R-01-00001"));
+    QApplication::processEvents();
+    panel->edit(QStringLiteral("dog"))->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), panel->edit(QStringLiteral("dog")));
+    EXPECT_EQ(panel->edit(QStringLiteral("dog"))->text(), QStringLiteral("Rex")) << "the dog master was looked up";
+
+    // Going to Cancel from an empty "KSRV #" asks for nothing.
+    QPushButton cancel(QStringLiteral("&Cancel"), panel.get());
+    cancel.show();
+    panel->setCancelButton(&cancel);
+    panel->CancelClick();
+    panel->AddClick();
+    reg->setFocus();
+    QApplication::processEvents();
+    cancel.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter().count(QStringLiteral("You MUST enter a Registration Number!")), 0);
+    reg->setFocus();
+    panel->edit(QStringLiteral("dog"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter().count(QStringLiteral("You MUST enter a Registration Number!")), 1);
+}
+
+TEST_F(PanelTest, ANewDogWithANewOwnerMakesBothMasterRecordsAtSave)
+{
+    open(smithShow());
+    panel->AddClick();
+    typeReg(QStringLiteral("R-02-00002"));
+    EXPECT_TRUE(panel->memory().dogIsNew);
+    EXPECT_TRUE(panel->ownerPickListShown());
+    panel->edit(QStringLiteral("dog"))->setText(QStringLiteral("Bella"));
+    panel->DogDataExit();
+
+    QString typedLast, typedFirst;
+    answerOwnerDialog([&](TOwnerEditForm& form) {
+        EXPECT_TRUE(form.isNewOwner());
+        typedLast = form.box(QStringLiteral("last"))->text();
+        typedFirst = form.box(QStringLiteral("first"))->text();
+        form.box(QStringLiteral("city"))->setText(QStringLiteral("Albany"));
+    });
+    pickOwner(QStringLiteral("Brown, Cleo"));
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(typedLast, QStringLiteral("Brown"));
+    EXPECT_EQ(typedFirst, QStringLiteral("Cleo"));
+    EXPECT_FALSE(panel->ownerPickListShown());
+    EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00003"));
+    EXPECT_EQ(panel->edit(QStringLiteral("first"))->text(), QStringLiteral("Cleo"));
+    EXPECT_EQ(panel->edit(QStringLiteral("last"))->text(), QStringLiteral("Brown"));
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Albany"));
+    EXPECT_NE(panel->ownerPickList()->findText(QStringLiteral("Brown, Cleo")), -1) << "pick list reloaded";
+
+    tick(QStringLiteral("D1L1AR1"));
+    ASSERT_TRUE(panel->SaveClick());
+    dbf::TTzDbf& dogs = dm().Dogs;
+    ASSERT_EQ(dogs.RecordCount(), 2);
+    EXPECT_EQ(peek(dogs, "reg", 2).trimmed(), QStringLiteral("R-02-00002"));
+    EXPECT_EQ(peek(dogs, "dog", 2).trimmed(), QStringLiteral("Bella"));
+    EXPECT_EQ(peek(dogs, "owner_id", 2), QStringLiteral("00003"));
+    EXPECT_EQ(peek(dogs, "last", 2).trimmed(), QStringLiteral("Brown"));
+    const dbf::TTzDbf& t = dm().TzDbf1;
+    EXPECT_EQ(peek(t, "owner_id", 1), QStringLiteral("00003"));
+    EXPECT_EQ(peek(t, "first", 1).trimmed(), QStringLiteral("Cleo"));
+    EXPECT_EQ(dm().Owners.RecordCount(), 3);
+}
+
+TEST_F(PanelTest, PickingAnExistingOwnerCopiesItIntoTheEntry)
+{
+    open(smithShow());
+    panel->AddClick();
+    typeReg(QStringLiteral("R-02-00002"));
+    pickOwner(QStringLiteral("Jon"));
+    EXPECT_EQ(modalRuns, 0);
+    EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00002"));
+    EXPECT_EQ(panel->edit(QStringLiteral("first"))->text(), QStringLiteral("Bob"));
+    EXPECT_TRUE(panel->memory().dogChanged);
+    EXPECT_TRUE(panel->memory().ownerPicked);
+}
+
+TEST_F(PanelTest, TheOwnerMatchIsCaseSensitive)
+{
+    struct Case {
+        const char* typed;
+        bool dialog;
+    } cases[] = {{"smi", true}, {"Smi", false}, {"ith, A", false}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open(smithShow());
+        modalRuns = 0;
+        QString typedName;
+        answerOwnerDialog([&](TOwnerEditForm& form) { typedName = form.box(QStringLiteral("last"))->text(); }, false);
+        panel->AddClick();
+        typeReg(QStringLiteral("R-02-00002"));
+        pickOwner(QString::fromLatin1(c.typed));
+        EXPECT_EQ(modalRuns, c.dialog ? 1 : 0);
+        EXPECT_EQ(panel->memory().ownerIsNew, c.dialog);
+        if (c.dialog) {
+            EXPECT_EQ(typedName, QString::fromLatin1(c.typed));
+            EXPECT_TRUE(panel->edit(QStringLiteral("owner_id"))->text().isEmpty()) << "cancelled: no owner";
+        } else {
+            EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00001"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, AutoCapsInTheOwnerPickListUpperCasesTheFirstLetter)
+{
+    open(smithShow());
+    ASSERT_TRUE(dm().settings().setKeyboard(true, true, true));
+    panel->readPreferences();
+    panel->AddClick();
+    QLineEdit* line = panel->ownerPickList()->lineEdit();
+    for (const char* key : {"s", "m", "i"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key[0] - 'a'), Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(line, &press);
+    }
+    EXPECT_EQ(line->text(), QStringLiteral("Smi"));
+}
+
+TEST_F(PanelTest, AddingADogAlreadyEnteredOffersTheExistingEntry)
+{
+    struct Case {
+        QList<QChar> answers;
+        bool goesToEntry;
+    } cases[] = {{{QLatin1Char('E')}, true}, {{QLatin1Char('A')}, false}, {{QChar(), QLatin1Char('E')}, true}};
+    for (const Case& c : cases) {
+        ShowSpec spec = smithShow();
+        spec.entries = {entryOf(QStringLiteral("R-09-00009"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")}),
+                        entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")}),
+                        entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1BR1")})};
+        open(spec);
+        dm().TzDbf1.Go(1);
+        for (QChar a : c.answers)
+            prompter().answerMessage(a);
+        panel->AddClick();
+        typeReg(QStringLiteral("R-01-00001"));
+        EXPECT_EQ(prompter().count(kEntryFound), c.answers.size());
+        EXPECT_EQ(prompter().shown().front().title, QStringLiteral("Entry Found!"));
+        EXPECT_EQ(prompter().shown().front().buttons, QStringLiteral("Edit_Record Add_Duplicate"));
+        const dbf::TTzDbf& t = dm().TzDbf1;
+        if (c.goesToEntry) {
+            EXPECT_EQ(prompter().count(kGoingToExisting), 1);
+            EXPECT_EQ(t.state(), dbf::TTzDbf::State::Browse);
+            EXPECT_EQ(t.RecNo(), c.answers.size() == 1 ? 2 : 3);
+            EXPECT_EQ(focusRequests, QStringList{QStringLiteral("&Edit")});
+            EXPECT_FALSE(panel->ownerPickListShown());
+            EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
+        } else {
+            EXPECT_EQ(prompter().count(kGoingToExisting), 0);
+            EXPECT_EQ(t.state(), dbf::TTzDbf::State::Insert);
+            EXPECT_EQ(panel->edit(QStringLiteral("dog"))->text(), QStringLiteral("Rex"));
+        }
+        EXPECT_EQ(t.RecordCount(), 3);
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, ChangingTheRegistrationNumberRenamesTheMasterDog)
+{
+    struct Case {
+        bool inMaster;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inMaster);
+        ShowSpec spec = smithShow();
+        if (!c.inMaster)
+            spec.dogs.clear();
+        spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+        open(spec);
+        const int dogsBefore = dm().Dogs.RecordCount();
+        panel->EditClick();
+        typeReg(QStringLiteral("R-01-00099"));
+        EXPECT_TRUE(panel->memory().dogChanged);
+        ASSERT_TRUE(panel->SaveClick());
+        const dbf::TTzDbf& dogs = dm().Dogs;
+        EXPECT_EQ(dogs.RecordCount(), c.inMaster ? dogsBefore : dogsBefore + 1);
+        EXPECT_EQ(dogsWithReg(dogs, QStringLiteral("R-01-00099")), 1);
+        EXPECT_EQ(dogsWithReg(dogs, QStringLiteral("R-01-00001")), 0);
+        EXPECT_EQ(peek(dm().TzDbf1, "reg", 1).trimmed(), QStringLiteral("R-01-00099"));
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, AMissingRegistrationNumberStopsTheLookUp)
+{
+    open(smithShow());
+    panel->AddClick();
+    panel->RegExit();
+    EXPECT_EQ(prompter().count(QStringLiteral("You MUST enter a Registration Number!")), 1);
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Insert);
+}
+
+TEST_F(PanelTest, AJumpHeightIsNeededOnlyForTheClassesThatJump)
+{
+    struct Case {
+        QStringList classes;
+        bool needsHeight;
+    } cases[] = {{{QStringLiteral("D1L1AR1"), QStringLiteral("D1LPR1")}, false},
+                 {{QStringLiteral("D1L1AR1"), QStringLiteral("D1L2AR1")}, true},
+                 {{QStringLiteral("D1J2R1")}, true},
+                 {{QStringLiteral("D1J1R1"), QStringLiteral("D1JPR1"), QStringLiteral("D1LVR1")}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classes.join(QLatin1Char(' ')).toStdString());
+        ShowSpec spec = smithShow();
+        EntrySpec e = entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {});
+        e.height = QString();
+        spec.entries = {e};
+        open(spec);
+        EXPECT_EQ(panel->heightChoice(), 0);
+        panel->EditClick();
+        for (const QString& field : c.classes)
+            tick(field);
+        EXPECT_EQ(panel->SaveClick(), !c.needsHeight);
+        EXPECT_EQ(prompter().count(kNoHeight), c.needsHeight ? 1 : 0);
+        if (c.needsHeight) {
+            EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
+            panel->HeightClick(16);
+            ASSERT_TRUE(panel->SaveClick());
+            EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1), QStringLiteral("16"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, ClearingTheHeightsLeavesTheEntryWithoutOne)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    EXPECT_EQ(panel->heightChoice(), 8);
+    panel->ClearHeightsClick();
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
+    EXPECT_EQ(focusRequests, QStringList{QStringLiteral("&Save")});
+    EXPECT_EQ(panel->heightChoice(), 0);
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1), QStringLiteral("  "));
+}
+
+TEST_F(PanelTest, InputAutomaticNumbersTeamsAsTheyAreSaved)
+{
+    // First entry of an empty show.
+    open(smithShow());
+    ASSERT_TRUE(dm().settings().setArmbands(QStringLiteral("InputAutomatic")));
+    ASSERT_TRUE(dm().settings().setArmbandIncrement(1));
+    panel->AddClick();
+    typeReg(QStringLiteral("R-01-00001"));
+    tick(QStringLiteral("D1L1AR1"));
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "arm", 1).trimmed(), QStringLiteral("101"));
+    EXPECT_EQ(panel->edit(QStringLiteral("arm"))->text(), QStringLiteral("101"));
+    TearDown();
+
+    // A blank team number on edited record 7.
+    ShowSpec spec = smithShow();
+    for (int i = 1; i <= 7; ++i) {
+        EntrySpec e = entryOf(QStringLiteral("R-01-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("00001"),
+                              {QStringLiteral("D1L1AR1")});
+        e.team = i == 7 ? QString() : QString::number(200 + i);
+        spec.entries.push_back(e);
+    }
+    open(spec);
+    ASSERT_TRUE(dm().settings().setArmbands(QStringLiteral("InputAutomatic")));
+    dm().TzDbf1.Go(7);
+    panel->EditClick();
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "arm", 7).trimmed(), QStringLiteral("107"));
+    EXPECT_EQ(peek(dm().TzDbf1, "arm", 3).trimmed(), QStringLiteral("203"));
+}
+
+TEST_F(PanelTest, ManualNumberingLeavesABlankTeamNumberBlank)
+{
+    open(smithShow());
+    ASSERT_TRUE(dm().settings().setArmbands(QStringLiteral("Manual")));
+    panel->AddClick();
+    typeReg(QStringLiteral("R-01-00001"));
+    tick(QStringLiteral("D1L1AR1"));
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_TRUE(peek(dm().TzDbf1, "arm", 1).trimmed().isEmpty());
+}
+
+TEST_F(PanelTest, ClickingAClassNameTicksTheRunsOfferedThatDay)
+{
+    ShowSpec spec = smithShow();
+    spec.days = 2;
+    spec.runs = QStringLiteral("L1:2 L2:2 L3:0 LP:1 LV:0 J1:0 J2:0 J3:0 JP:1");
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {})};
+    open(spec);
+    dbf::TTzDbf& dates = dm().ShowDates;
+    dates.First();
+    dates.SetInteger("d2_l2_runs", 3);
+    dates.SetInteger("d2_jp_runs", 2);
+    dates.Post();
+    panel->layoutDayPages();
+
+    panel->ClassNameClick(1, QStringLiteral("L2"), QLatin1Char('A'));
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit) << "a click starts an edit";
+    panel->ClassNameClick(2, QStringLiteral("JP"));
+    panel->ClassNameClick(1, QStringLiteral("L3"), QLatin1Char('B'));
+    ASSERT_TRUE(panel->SaveClick());
+    QStringList ticked;
+    const dbf::TTzDbf& t = dm().TzDbf1;
+    for (int position = codes::kFirstClassPosition; position <= codes::kLastClassPosition; ++position)
+        if (codes::isClassFieldPosition(position) && t.PeekLogical(position, 1))
+            ticked << codes::classFieldName(position);
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("D1L2AR1"), QStringLiteral("D1L2AR2"), QStringLiteral("D2JPR1"),
+                                   QStringLiteral("D2JPR2")}));
+    EXPECT_TRUE(panel->runBox(2, QStringLiteral("L2"), QLatin1Char('B'), 3)->isEnabled());
+    EXPECT_FALSE(panel->runBox(1, QStringLiteral("L2"), QLatin1Char('B'), 3)->isEnabled());
+    EXPECT_FALSE(panel->runBox(1, QStringLiteral("L3"), QLatin1Char('A'), 1)->isEnabled());
+    EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   2"));
+    EXPECT_EQ(panel->dayPages()->tabText(1), QStringLiteral("Sun/   2"));
+    EXPECT_TRUE(panel->dayPages()->isTabVisible(1));
+    EXPECT_FALSE(panel->dayPages()->isTabVisible(2));
+}
+
+TEST_F(PanelTest, ATeamNumberLongerThanTheDigitsIsReported)
+{
+    struct Case {
+        int digits;
+        const char* team;
+        bool told;
+    } cases[] = {{3, "123", false}, {3, "1234", true}, {2, " 12 ", false}, {2, "100", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team);
+        open(smithShow());
+        ASSERT_TRUE(dm().settings().setDigits(c.digits));
+        panel->AddClick();
+        panel->edit(QStringLiteral("arm"))->setText(QString::fromLatin1(c.team));
+        panel->TeamExit();
+        const QString message = QStringLiteral("You have specified under Tools/Options\r\nthat Team #'s will be only %1 digits."
+                                               "\r\nEither change your Option or fix the number.")
+                                    .arg(c.digits);
+        EXPECT_EQ(prompter().count(message), c.told ? 1 : 0);
+        EXPECT_EQ(panel->edit(QStringLiteral("arm"))->text(), QString::fromLatin1(c.team)) << "the value stays";
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, CancellingAnAddHidesThePickListAndShowsTheCurrentOwner)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
+    panel->AddClick();
+    EXPECT_TRUE(panel->ownerPickListShown());
+    EXPECT_TRUE(panel->ownerBox(QStringLiteral("city"))->text().isEmpty());
+    panel->CancelClick();
+    EXPECT_FALSE(panel->ownerPickListShown());
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(dm().TzDbf1.RecordCount(), 1);
+    EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00002"));
+    EXPECT_EQ(panel->memory().ownerNumber, QStringLiteral("00002"));
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
+    EXPECT_EQ(panel->heightChoice(), 8);
+    EXPECT_EQ(panel->foodChoice(), QLatin1Char('N'));
+}
+
+TEST_F(PanelTest, CancelRestoresTheDogExtrasAfterAChange)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    dm().Dogs.Go(1);
+    dm().Dogs.SetString("owner2", "Joe Smith");
+    dm().Dogs.Post();
+    panel->showEntry();
+    panel->DogExtraEnter();
+    panel->owners2Box()->setText(QStringLiteral("Someone Else"));
+    panel->HeightClick(16);
+    panel->CancelClick();
+    EXPECT_EQ(panel->owners2Box()->text(), QStringLiteral("Joe Smith"));
+    EXPECT_EQ(panel->heightChoice(), 8);
+    EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1), QStringLiteral(" 8"));
+}
+
+TEST_F(PanelTest, DeletingTogglesTheDeletedLookAndTheDayTotals)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2")}),
+                    entryOf(QStringLiteral("R-01-00002"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    dm().TzDbf1.Go(1);
+    EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   3"));
+    QList<bool> looks;
+    QObject::connect(panel.get(), &TEntryPanel::deletedLookChanged, [&](bool d) { looks << d; });
+    prompter().answerMessage(QLatin1Char('O'));
+    panel->DeleteClick();
+    EXPECT_TRUE(dm().TzDbf1.Deleted());
+    EXPECT_EQ(panel->deleteLabelText(), QStringLiteral("DELETED"));
+    EXPECT_EQ(panel->deleteButtonCaption(), QStringLiteral("Un&Delete"));
+    EXPECT_EQ(panel->edit(QStringLiteral("dog"))->palette().color(QPalette::Base), QColor(Qt::lightGray));
+    EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   1"));
+    panel->DeleteClick();
+    EXPECT_FALSE(dm().TzDbf1.Deleted());
+    EXPECT_TRUE(panel->deleteLabelText().isEmpty());
+    EXPECT_EQ(panel->edit(QStringLiteral("dog"))->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   3"));
+    EXPECT_EQ(looks, (QList<bool>{true, false}));
+}
+
+TEST_F(PanelTest, ANewBreedIsAddedOnlyWhenTheUserSaysSo)
+{
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        open(smithShow());
+        const int before = dm().Breeds.RecordCount();
+        panel->AddClick();
+        typeReg(QStringLiteral("R-02-00002"));
+        prompter().answerConfirm(yes);
+        panel->breedBox()->setEditText(QStringLiteral("Xoloitzcuintli"));
+        panel->BreedExit();
+        EXPECT_EQ(prompter().count(QStringLiteral(" New Breed Specified - add to Breeds Database?")), 1);
+        EXPECT_EQ(dm().Breeds.RecordCount(), yes ? before + 1 : before);
+        EXPECT_EQ(panel->breedBox()->findText(QStringLiteral("Xoloitzcuintli")) != -1, yes);
+        EXPECT_EQ(text(dm().TzDbf1, "breed").trimmed(), QStringLiteral("Xoloitzcuintli"));
+        EXPECT_TRUE(panel->memory().dogChanged);
+        TearDown();
+    }
+}
+
+TEST_F(PanelTest, EnteringAnOwnerBoxEditsTheEntrysOwner)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    answerOwnerDialog([](TOwnerEditForm& form) {
+        EXPECT_FALSE(form.isNewOwner());
+        form.box(QStringLiteral("first"))->setText(QStringLiteral("Anne"));
+        form.box(QStringLiteral("city"))->setText(QStringLiteral("Albany"));
+    });
+    panel->OwnerBoxEnter();
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(panel->edit(QStringLiteral("first"))->text(), QStringLiteral("Anne"));
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Albany"));
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "first", 1).trimmed(), QStringLiteral("Anne"));
+}
+
+TEST_F(PanelTest, ChangeOwnerPicksAnotherOwnerAndSaveWritesTheDogMaster)
+{
+    ShowSpec spec = smithShow();
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(spec);
+    panel->ChangeOwnerClick();
+    EXPECT_TRUE(panel->ownerPickListShown());
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
+    EXPECT_TRUE(panel->ownerBox(QStringLiteral("city"))->text().isEmpty());
+    pickOwner(QStringLiteral("Jones"));
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "owner_id", 1), QStringLiteral("00002"));
+    EXPECT_EQ(peek(dm().Dogs, "owner_id", 1), QStringLiteral("00002"));
+    EXPECT_EQ(peek(dm().Dogs, "first", 1).trimmed(), QStringLiteral("Bob"));
+    EXPECT_EQ(focusRequests.last(), QStringLiteral("&Find"));
+}
+
+TEST_F(PanelTest, OwnerHelpShowsTheOwnerHelpDocument)
+{
+    open(smithShow());
+    bool shown = false;
+    onModal = [&](QDialog& dialog) { shown = dynamic_cast<THelpForm&>(dialog).hasDocument(); };
+    panel->OwnerHelpClick();
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_TRUE(shown) << "ownerhelp.rtf is one of the program's help documents";
+}
+
+TEST_F(PanelTest, EntriesTypedInThePanelReadBackFromTheShowFile)
+{
+    open(smithShow());
+    panel->AddClick();
+    typeReg(QStringLiteral("R-01-00001"));
+    panel->edit(QStringLiteral("notes"))->setText(QStringLiteral("Needs a crate"));
+    panel->check(QStringLiteral("worker"))->setChecked(true);
+    panel->HeightClick(4);
+    tick(QStringLiteral("D1L3BR2"));
+    tick(QStringLiteral("D1J3R1"));
+    ASSERT_TRUE(panel->SaveClick());
+    TearDown();
+
+    Tdmod& data = dm();
+    const QString file = fx->showFile();
+    data.closeShow();
+    ASSERT_EQ(data.openShowFile(file), Tdmod::OpenShow::Opened);
+    const dbf::TTzDbf& t = data.TzDbf1;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(peek(t, "reg", 1).trimmed(), QStringLiteral("R-01-00001"));
+    EXPECT_EQ(peek(t, "notes", 1).trimmed(), QStringLiteral("Needs a crate"));
+    EXPECT_EQ(peek(t, "worker", 1), QStringLiteral("T"));
+    EXPECT_EQ(peek(t, "jmp_ht", 1), QStringLiteral(" 4"));
+    EXPECT_EQ(peek(t, "srtkey", 1).trimmed(), QStringLiteral("L32B"));
+    EXPECT_EQ(peek(t, "shownum", 1).trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(t.PeekLogical(t.FieldNo("D1L3BR2"), 1));
+    EXPECT_TRUE(t.PeekLogical(t.FieldNo("D1J3R1"), 1));
+    EXPECT_EQ(peek(t, "owner_id", 1), QStringLiteral("00001"));
+}
+
+TEST_F(PanelTest, EnteringAnOwnerBoxOfANewEntryWithoutANameStartsANewOwner)
+{
+    open(smithShow());
+    panel->AddClick();
+    bool asNew = false;
+    answerOwnerDialog([&](TOwnerEditForm& form) { asNew = form.isNewOwner(); }, false);
+    panel->OwnerBoxEnter();
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_TRUE(asNew) << "an empty name is nobody's name";
+    EXPECT_TRUE(panel->edit(QStringLiteral("owner_id"))->text().isEmpty());
+}
+
+TEST_F(PanelTest, MovingToAnotherEntryShowsItsOwnerDogAndChoices)
+{
+    ShowSpec spec = smithShow();
+    spec.owners[1].city = QStringLiteral("Utica");
+    EntrySpec second = entryOf(QStringLiteral("R-05-00005"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")});
+    second.food = true;
+    second.height = QStringLiteral("16");
+    second.deleted = true;
+    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")}), second};
+    open(spec);
+    dbf::TTzDbf& t = dm().TzDbf1;
+    t.Go(1);
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
+    EXPECT_FALSE(panel->memory().dogIsNew);
+    t.Go(2);
+    EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Utica"));
+    EXPECT_EQ(panel->memory().reg.trimmed(), QStringLiteral("R-05-00005"));
+    EXPECT_TRUE(panel->memory().dogIsNew) << "R-05-00005 is not in the dog master";
+    EXPECT_EQ(panel->heightChoice(), 16);
+    EXPECT_EQ(panel->foodChoice(), QLatin1Char('Y'));
+    EXPECT_EQ(panel->deleteLabelText(), QStringLiteral("DELETED"));
+}
