@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProcess>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -702,7 +703,7 @@ TEST_F(PanelTest, EntriesTypedInThePanelReadBackFromTheShowFile)
     open(smithShow());
     panel->AddClick();
     typeReg(QStringLiteral("R-01-00001"));
-    panel->edit(QStringLiteral("notes"))->setText(QStringLiteral("Needs a crate"));
+    panel->edit(QStringLiteral("notes"))->setText(QStringLiteral("Needs a crate – Zoë's"));
     panel->check(QStringLiteral("worker"))->setChecked(true);
     panel->HeightClick(4);
     tick(QStringLiteral("D1L3BR2"));
@@ -717,7 +718,7 @@ TEST_F(PanelTest, EntriesTypedInThePanelReadBackFromTheShowFile)
     const dbf::TTzDbf& t = data.TzDbf1;
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(peek(t, "reg", 1).trimmed(), QStringLiteral("R-01-00001"));
-    EXPECT_EQ(peek(t, "notes", 1).trimmed(), QStringLiteral("Needs a crate"));
+    EXPECT_EQ(peek(t, "notes", 1).trimmed(), QStringLiteral("Needs a crate – Zoë's"));
     EXPECT_EQ(peek(t, "worker", 1), QStringLiteral("T"));
     EXPECT_EQ(peek(t, "jmp_ht", 1), QStringLiteral(" 4"));
     EXPECT_EQ(peek(t, "srtkey", 1).trimmed(), QStringLiteral("L32B"));
@@ -725,6 +726,20 @@ TEST_F(PanelTest, EntriesTypedInThePanelReadBackFromTheShowFile)
     EXPECT_TRUE(t.PeekLogical(t.FieldNo("D1L3BR2"), 1));
     EXPECT_TRUE(t.PeekLogical(t.FieldNo("D1J3R1"), 1));
     EXPECT_EQ(peek(t, "owner_id", 1), QStringLiteral("00001"));
+
+    // Another dBASE reader sees the same entry.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import dbfread, sys\n"
+                                 "r = list(dbfread.DBF(sys.argv[1]))[0]\n"
+                                 "print('|'.join([r['REG'], r['NOTES'], str(r['WORKER']), r['JMP_HT'], r['SRTKEY'], "
+                                 "str(r['D1L3BR2']), str(r['D1J3R1']), str(r['D1L1AR1']), str(r['SHOWNUM'])]))"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QStringLiteral("R-01-00001|Needs a crate – Zoë's|True| 4|L32B|True|True|False|1"))
+        << python.readAllStandardError().toStdString();
 }
 
 TEST_F(PanelTest, EnteringAnOwnerBoxOfANewEntryWithoutANameStartsANewOwner)

@@ -148,9 +148,7 @@ Formatted formatText(const dbf::Field& f, std::string_view text)
     }
     case 'L': {
         const std::string_view t = trimmed(text);
-        if (t.empty())
-            return {" ", {}};
-        return {trueMark(t.front()) ? "T" : "F", {}};
+        return {!t.empty() && trueMark(t.front()) ? "T" : "F", {}};
     }
     default: {
         std::string s(text.substr(0, std::min(width, text.size())));
@@ -617,12 +615,22 @@ void TTzDbf::scrolled()
         AfterScroll(*this);
 }
 
+// A blank record: text, numbers and dates blank, logicals false, as other readers expect.
+void TTzDbf::blankBuffer()
+{
+    buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+    for (const dbf::Field& f : fields_) {
+        if (f.type == 'L')
+            buffer_[static_cast<std::size_t>(f.offset)] = 'F';
+    }
+}
+
 void TTzDbf::loadBuffer()
 {
     if (cur_ > 0)
         buffer_.assign(record(cur_), static_cast<std::size_t>(recLen_));
     else
-        buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+        blankBuffer();
 }
 
 void TTzDbf::ensureBrowse()
@@ -996,7 +1004,7 @@ void TTzDbf::ClearRecord()
 {
     if (!Active())
         fail(fileName_, "is not open");
-    buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+    blankBuffer();
     if (state_ == State::Browse)
         setState(State::Insert);
 }
@@ -1201,7 +1209,7 @@ void TTzDbf::setState(State s)
 void TTzDbf::Append()
 {
     ensureBrowse();
-    buffer_.assign(static_cast<std::size_t>(recLen_), ' ');
+    blankBuffer();
     setState(State::Insert);
 }
 

@@ -209,6 +209,7 @@ private:
     bool goFound(std::string_view key, bool whole);
     void scrolled();
     void loadBuffer();
+    void blankBuffer();
     void rebuildTags();
     void setState(State s);
     void ensureBrowse();

@@ -115,7 +115,7 @@ TEST_F(Table, ValuesAreStoredInDbaseTextAndReadBack)
     const std::string b = readBytes(path);
     const std::size_t h = 32 + 32 * 5 + 1;
     EXPECT_EQ(b.substr(h, 30), std::string(" Zo\xEB       ") + "  7" + "       " + "20080315" + "T");
-    EXPECT_EQ(b.substr(h + 30, 30), std::string(" a name tha") + "   " + "  -3.50" + "        " + " ");
+    EXPECT_EQ(b.substr(h + 30, 30), std::string(" a name tha") + "   " + "  -3.50" + "        " + "F");
     EXPECT_EQ(b.back(), 0x1A);
     EXPECT_EQ(static_cast<unsigned char>(b[4]), 2);
 
