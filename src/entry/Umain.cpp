@@ -124,7 +124,7 @@ TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
-    resize(900, 640);
+    resize(1040, 760);
     entries_ = new TDataSource(dm_.TzDbf1, this);
 
     centre_ = new QStackedWidget(this);
@@ -769,10 +769,14 @@ void TMainForm::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         updateTeamNumberLabel();
-        panel_->loadPickLists();
-        panel_->hideOwnerPickList();
-        if (showIsOpen() && dm_.TzDbf1.state() == dbf::TTzDbf::State::Browse)
-            panel_->showEntry();
+        // Coming back from a message or dialog in the middle of an entry leaves it as it was.
+        const bool browsing = !showIsOpen() || dm_.TzDbf1.state() == dbf::TTzDbf::State::Browse;
+        if (browsing) {
+            panel_->loadPickLists();
+            panel_->hideOwnerPickList();
+            if (showIsOpen())
+                panel_->showEntry();
+        }
         command(QStringLiteral("Hide Deletes"))
             ->setText(dm_.TzDbf1.Active() && dm_.TzDbf1.HideDeletedRecs() ? QStringLiteral("Show Deletes")
                                                                             : QStringLiteral("Hide Deletes"));

@@ -307,15 +307,13 @@ void TOwnerForm::showDeletedLook()
     const bool marked = t.Active() && t.state() != dbf::TTzDbf::State::Insert && t.Deleted();
     deleted_->setText(marked ? QStringLiteral("DELETED") : QString());
     delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete "));
-    std::vector<QLineEdit*> all(boxes_.begin(), boxes_.end());
-    all.push_back(ownerIdBox_);
-    all.push_back(modifiedBox_);
-    for (QLineEdit* b : all) {
-        QPalette look;
-        if (marked)
-            look.setColor(QPalette::Base, Qt::red);
-        b->setPalette(marked ? look : QPalette());
-    }
+    QPalette look;
+    if (marked)
+        look.setColor(QPalette::Base, Qt::red);
+    for (QLineEdit* b : boxes_)
+        b->setPalette(look);
+    ownerIdBox_->setPalette(look);
+    modifiedBox_->setPalette(look);
 }
 
 void TOwnerForm::reloadGrid()

@@ -1,5 +1,7 @@
 #include "ui/Ubound.h"
 
+#include "ui/Ukeyprefs.h"
+
 #include "data/Uprompter.h"
 #include "data/Utexts.h"
 #include "data/Utoday.h"
@@ -127,8 +129,10 @@ TDbEdit::TDbEdit(TDataSource& source, const QString& field, Prompter& prompter, 
                  QWidget* parent)
     : QLineEdit(parent), link_(source, field, prompter), style_(style)
 {
-    if (!style_.inputMask.isEmpty())
+    if (!style_.inputMask.isEmpty()) {
         setInputMask(style_.inputMask);
+        emptyText_ = text();
+    }
     connect(&source, &TDataSource::recordChanged, this, &TDbEdit::showValue);
     connect(this, &QLineEdit::textChanged, this, &TDbEdit::userEdited);
     showValue();
@@ -183,6 +187,17 @@ void TDbEdit::userEdited()
     const QString value = fieldText();
     if (!link_.userChange([&] { link_.source().table().SetString(link_.field(), value.toStdString()); }))
         showValue();
+}
+
+void TDbEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A masked box with nothing typed in it starts at its first place, so the digits typed go
+    // where they belong whatever brought the focus here.
+    if (!style_.inputMask.isEmpty() && text() == emptyText_) {
+        deselect();
+        setCursorPosition(0);
+    }
 }
 
 void TDbEdit::keyPressEvent(QKeyEvent* event)
@@ -350,6 +365,21 @@ void TDbDate::mousePressEvent(QMouseEvent* event)
         if (calendar && calendar->isVisible())
             calendar->setCurrentPage(today().year(), today().month());
     }
+}
+
+bool TDbDate::focusNextPrevChild(bool next)
+{
+    return focusNextTabStop(this, next);
+}
+
+bool TDbDate::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier))
+            return focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    }
+    return QDateEdit::event(event);
 }
 
 // --- TDbPickList ------------------------------------------------------------------------------------

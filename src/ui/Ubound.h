@@ -77,12 +77,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void showValue();
     void userEdited();
 
     bool casing_ = false;
+    QString emptyText_;   // what text() says of a masked box with nothing typed
 
     TFieldLink link_;
     EditStyle style_;
@@ -136,6 +138,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Tab leaves the box, as in every other box, instead of stepping through month, day and year.
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
 private:
     bool blank() const { return date() == blankDate(); }

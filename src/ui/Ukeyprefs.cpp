@@ -1,5 +1,7 @@
 #include "ui/Ukeyprefs.h"
 
+#include <QDateTimeEdit>
+
 #include "data/Usettings.h"
 
 #include <QAbstractItemView>
@@ -77,9 +79,7 @@ namespace {
 // Tab and Backtab move the focus along the window's tab order the way Qt itself does it.
 void moveFocus(QWidget* from, bool forward)
 {
-    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                  forward ? Qt::NoModifier : Qt::ShiftModifier);
-    QCoreApplication::sendEvent(from, &tab);
+    focusNextTabStop(from, forward);
 }
 
 bool pressIfEnabled(QAbstractButton* button)
@@ -92,6 +92,18 @@ bool pressIfEnabled(QAbstractButton* button)
 
 }  // namespace
 
+bool focusNextTabStop(QWidget* from, bool forward)
+{
+    // The control's parent moves the focus on as the window's Tab does, past the control's own
+    // insides (a date box would step through its month, day and year instead).
+    QWidget* parent = from->parentWidget();
+    if (!parent)
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(parent, &tab);
+    return true;
+}
+
 bool KeyboardPrefs::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
@@ -102,6 +114,10 @@ bool KeyboardPrefs::eventFilter(QObject* watched, QEvent* event)
     if (widget != window_->window()->focusWidget() || !(widget == window_ || window_->isAncestorOf(widget)))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Tab leaves a date box as it leaves every other box, instead of stepping through its parts.
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && qobject_cast<QDateTimeEdit*>(widget)
+        && !(key->modifiers() & Qt::ControlModifier))
+        return focusNextTabStop(widget, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
     switch (keyAction(prefs_, key->key(), key->modifiers(), keyControlOf(widget))) {
     case KeyAction::None:
         return false;

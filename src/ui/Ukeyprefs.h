@@ -61,3 +61,7 @@ KeyAction keyAction(const KeyboardPrefs::Settings& prefs, int key, Qt::KeyboardM
                     KeyControl control);
 // The kind of control a widget is for the keys: the widget itself or what it is part of.
 KeyControl keyControlOf(const QWidget* widget);
+
+// Moves the focus from a control to the next (or previous) one that takes it by Tab, passing
+// over the control's own insides; false when there is none.
+bool focusNextTabStop(QWidget* from, bool forward);

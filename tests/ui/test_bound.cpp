@@ -3,7 +3,10 @@
 #include "ui/Ubound.h"
 #include "ui/Udatasource.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -434,4 +437,50 @@ TEST_F(Bound, PickListCompletesTypingToTheItemsSpelling)
     table.Cancel();
     EXPECT_EQ(pick->currentText(), QStringLiteral("Boxer"));
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST(BoundEditFocus, AnEmptyMaskedBoxTakesTypingFromItsFirstPlace)
+{
+    TempHome home;
+    ScriptedPrompter prompter;
+    dbf::TTzDbf table;
+    table.SetDbfFileName(home.path().toStdString() + "/regs.dbf");
+    table.SetFieldDefs({{"REG", 'C', 12, 0}});
+    table.Open();
+    TDataSource source(table);
+    source.setAutoEdit(true);
+    source.attach();
+    table.Append();
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* box = new TDbEdit(source, QStringLiteral("reg"), prompter, EditStyle{true, false, QStringLiteral("R-99-99999;_")},
+                            &window);
+    window.show();
+    other->setFocus();
+    box->setCursorPosition(box->text().size());
+    box->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(box, QStringLiteral("1122222"));
+    EXPECT_EQ(QString::fromStdString(table.AsString("reg")).trimmed(), QStringLiteral("R-11-22222"));
+}
+
+TEST(BoundDateFocus, TabLeavesTheDateBox)
+{
+    TempHome home;
+    ScriptedPrompter prompter;
+    dbf::TTzDbf table;
+    table.SetDbfFileName(home.path().toStdString() + "/dates.dbf");
+    table.SetFieldDefs({{"BORN", 'D', 8, 0}});
+    table.Open();
+    TDataSource source(table);
+    source.attach();
+    QWidget window;
+    auto* date = new TDbDate(source, QStringLiteral("born"), prompter, &window);
+    auto* next = new QLineEdit(&window);
+    window.show();
+    date->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(date, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(next->hasFocus());
 }
