@@ -48,14 +48,14 @@ const QString kNeedSecretary = QStringLiteral("You need to Enter the Secretary I
 
 // Menu bar of the main window: top-level title, then its commands. A command whose caption
 // starts with ">" opens a submenu holding the commands up to the next "<".
-struct MenuSpec {
+struct MenuLayout {
     const char* title;
     std::vector<const char*> items;
 };
 
-const std::vector<MenuSpec>& menuSpecs()
+const std::vector<MenuLayout>& menuLayouts()
 {
-    static const std::vector<MenuSpec> specs = {
+    static const std::vector<MenuLayout> menus = {
         {"&File", {"&New Show", "&Open Existing Show...", "Close Show", "-",
                    "Import Master Databases from Version 1x", "-", "E&xit"}},
         {"&Databases", {"Mailing List", "Show Dates ", "Dog Master", "Owners", "Judges",
@@ -88,7 +88,7 @@ const std::vector<MenuSpec>& menuSpecs()
         {"&Help", {">&How To....", "Start A Show", "Add Owner Names", "Transfer Between Machines",
                    "Transfer To A New Secretary", "<", "&About...", "Version History"}},
     };
-    return specs;
+    return menus;
 }
 
 // Menus whose commands need an open show.
@@ -236,10 +236,10 @@ void TMainForm::buildToolBar()
 
 void TMainForm::buildMenus()
 {
-    for (const MenuSpec& spec : menuSpecs()) {
-        QMenu* top = addMenu(QString::fromUtf8(spec.title));
+    for (const MenuLayout& m : menuLayouts()) {
+        QMenu* top = addMenu(QString::fromUtf8(m.title));
         QMenu* current = top;
-        for (const char* raw : spec.items) {
+        for (const char* raw : m.items) {
             const QString item = QString::fromUtf8(raw);
             if (item == QLatin1String("-"))
                 current->addSeparator();

@@ -20,10 +20,10 @@ QStringList bookRows(Tdmod& dm)
     return rows;
 }
 
-ShowSpec bookShow()
+ShowPlan bookShow()
 {
-    ShowSpec spec;
-    spec.days = 2;
+    ShowPlan plan;
+    plan.days = 2;
     EntrySpec a = entry(QStringLiteral("103"), QStringLiteral("Adams"), {QStringLiteral("D1L1AR2"), QStringLiteral("D1L1BR2")});
     a.food = true;
     EntrySpec b = entry(QStringLiteral("101"), QStringLiteral("Brown"), {QStringLiteral("D1L1BR2"), QStringLiteral("D2L1AR2")});
@@ -34,10 +34,10 @@ ShowSpec bookShow()
     EntrySpec gone = entry(QStringLiteral("104"), QStringLiteral("Evans"), {QStringLiteral("D1L1AR2")});
     gone.deleted = true;
     EntrySpec other = entry(QStringLiteral("105"), QStringLiteral("Frank"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1J1R2")});
-    spec.entries = {a, b, sameTeam, noTeam, gone, other};
-    spec.results = {{1, QStringLiteral("L1R2"), QStringLiteral("101"), QStringLiteral("R-02-00002"), QStringLiteral("98"),
+    plan.entries = {a, b, sameTeam, noTeam, gone, other};
+    plan.results = {{1, QStringLiteral("L1R2"), QStringLiteral("101"), QStringLiteral("R-02-00002"), QStringLiteral("98"),
                      QStringLiteral("1.45.22"), QStringLiteral("1"), 98, 105.22, 0, QStringLiteral("B")}};
-    return spec;
+    return plan;
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST(DataModule, ADamagedMasterIsReportedAndTheOthersStillOpen)
 TEST(DataModule, PostsReachTheDiskAndStampTheModifiedDate)
 {
     setToday(QDate(2026, 12, 12));
-    ShowSpec spec;
-    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith"))};
-    ShowFixture f(spec);
+    ShowPlan plan;
+    plan.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith"))};
+    ShowFixture f(plan);
     setToday(std::nullopt);
     dbf::TTzDbf other;
     other.SetDbfFileName(f.home.path().toStdString() + "/userdata/Owners2.dbf");
@@ -119,10 +119,10 @@ TEST(DataModule, WorkTablesAreEmptiedWhenOpened)
 
 TEST(DataModule, CreatingAShowMakesItsFoldersAndAnEmptyEntryTable)
 {
-    ShowSpec spec;
-    spec.number = 12;
-    spec.day1 = QDate(2005, 10, 15);
-    ShowFixture f(spec);
+    ShowPlan plan;
+    plan.number = 12;
+    plan.day1 = QDate(2005, 10, 15);
+    ShowFixture f(plan);
     const Folders& folders = f.dm.folders();
     EXPECT_TRUE(QFileInfo(folders.catalogueIndexes(12)).isDir());
     EXPECT_EQ(f.showFile(), folders.shows() + QStringLiteral("Show-00012-10-15-2005.dbf"));
@@ -139,10 +139,10 @@ TEST(DataModule, CreatingAShowMakesItsFoldersAndAnEmptyEntryTable)
 
 TEST(DataModule, CreatingAShowOverAnExistingFileKeepsItsEntries)
 {
-    ShowSpec spec;
-    spec.entries = {entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")})};
-    ShowFixture f(spec);
-    EXPECT_TRUE(f.dm.createShowFiles(spec.number, spec.day1));
+    ShowPlan plan;
+    plan.entries = {entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")})};
+    ShowFixture f(plan);
+    EXPECT_TRUE(f.dm.createShowFiles(plan.number, plan.day1));
     EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
 }
 
@@ -168,12 +168,12 @@ TEST(DataModule, FoldersThatCannotBeMadeEndTheCreationWithTheirMessages)
 
 TEST(DataModule, OpeningAShowFileFindsItsDefinitionAndOpensItByName)
 {
-    ShowSpec spec;
-    spec.number = 7;
-    spec.entries = {entry(QStringLiteral("102"), QStringLiteral("Zed"), {QStringLiteral("D1L1AR1")}),
+    ShowPlan plan;
+    plan.number = 7;
+    plan.entries = {entry(QStringLiteral("102"), QStringLiteral("Zed"), {QStringLiteral("D1L1AR1")}),
                     entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")})};
-    spec.open = false;
-    ShowFixture f(spec);
+    plan.open = false;
+    ShowFixture f(plan);
     f.dm.writeLastShow(QStringLiteral("elsewhere"));
     EXPECT_EQ(f.dm.openShowFile(f.showFile()), Tdmod::OpenShow::Opened);
     EXPECT_TRUE(f.prompter.shown().empty());
@@ -188,10 +188,10 @@ TEST(DataModule, OpeningAShowFileFindsItsDefinitionAndOpensItByName)
 
 TEST(DataModule, RefusedShowFilesLeaveTheOpenShowAsItWas)
 {
-    ShowSpec spec;
-    spec.number = 7;
-    spec.entries = {entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")})};
-    ShowFixture f(spec);
+    ShowPlan plan;
+    plan.number = 7;
+    plan.entries = {entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")})};
+    ShowFixture f(plan);
     f.dm.TzDbf1.First();
 
     const QString old = firstVersionShow(f.home, QStringLiteral("Show-00007-03-15-2008-old.dbf"));
@@ -217,10 +217,10 @@ TEST(DataModule, RefusedShowFilesLeaveTheOpenShowAsItWas)
 
 TEST(DataModule, CatalogueTablesBelongToTheCurrentShow)
 {
-    ShowSpec spec;
-    spec.number = 4;
-    spec.assignments = {{1, QStringLiteral("L1R1"), QStringLiteral("00001")}};
-    ShowFixture f(spec);
+    ShowPlan plan;
+    plan.number = 4;
+    plan.assignments = {{1, QStringLiteral("L1R1"), QStringLiteral("00001")}};
+    ShowFixture f(plan);
     EXPECT_EQ(f.dm.ShwJudges.RecordCount(), 1);
     EXPECT_EQ(f.dm.ShwJudges.CurrentTag(), "DAYKEY");
     EXPECT_TRUE(QFileInfo::exists(f.dm.folders().indexes() + QStringLiteral("shwjudge00004.mdx")));
@@ -239,13 +239,13 @@ TEST(DataModule, CatalogueTablesBelongToTheCurrentShow)
 
 TEST(DataModule, DayTotalsCountTickedRunsOfLiveEntries)
 {
-    ShowSpec spec;
-    spec.days = 2;
-    spec.entries = {entry(QStringLiteral("101"), QStringLiteral("A"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2"), QStringLiteral("D2JPR1")}),
+    ShowPlan plan;
+    plan.days = 2;
+    plan.entries = {entry(QStringLiteral("101"), QStringLiteral("A"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2"), QStringLiteral("D2JPR1")}),
                     entry(QStringLiteral("102"), QStringLiteral("B"), {QStringLiteral("D2LVR1")}),
                     entry(QStringLiteral("103"), QStringLiteral("C"), {QStringLiteral("D1L3BR1")})};
-    spec.entries[2].deleted = true;
-    ShowFixture f(spec);
+    plan.entries[2].deleted = true;
+    ShowFixture f(plan);
     f.dm.computeDayTotals();
     EXPECT_EQ(f.dm.dayTotals, (codes::DayTotals{2, 2, 0, 0}));
 }

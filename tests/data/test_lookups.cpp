@@ -5,16 +5,16 @@
 
 namespace {
 
-ShowSpec lookupShow()
+ShowPlan lookupShow()
 {
-    ShowSpec spec;
-    spec.number = 5;
-    spec.days = 3;
-    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+    ShowPlan plan;
+    plan.number = 5;
+    plan.days = 3;
+    plan.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
                    owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Jones")),
                    owner(QStringLiteral("00009"), QStringLiteral("Cy"), QStringLiteral("Gone"), true)};
-    spec.judges = {{QStringLiteral("00003"), QStringLiteral("Judy"), QStringLiteral("Judge")}};
-    spec.assignments = {{1, QStringLiteral("L1R1"), QStringLiteral("00003")},
+    plan.judges = {{QStringLiteral("00003"), QStringLiteral("Judy"), QStringLiteral("Judge")}};
+    plan.assignments = {{1, QStringLiteral("L1R1"), QStringLiteral("00003")},
                         {1, QStringLiteral("L1R2"), QStringLiteral("00007")},
                         {2, QStringLiteral("L1R1"), QString()},
                         {2, QStringLiteral("L1R1"), QStringLiteral("00003")}};
@@ -26,8 +26,8 @@ ShowSpec lookupShow()
     plain.dog = QStringLiteral("Fido");
     EntrySpec suffixOnly = plain;
     suffixOnly.titlesEnd = QStringLiteral("RN");
-    spec.entries = {titled, plain, suffixOnly};
-    return spec;
+    plan.entries = {titled, plain, suffixOnly};
+    return plan;
 }
 
 }  // namespace
@@ -108,9 +108,9 @@ TEST(Lookups, DogTitleLinesAndShowDates)
 
 TEST(Lookups, SingleDayShowDateRangeAndClubName)
 {
-    ShowSpec spec;
-    spec.clubName = QStringLiteral("  unknown ");
-    ShowFixture f(spec);
+    ShowPlan plan;
+    plan.clubName = QStringLiteral("  unknown ");
+    ShowFixture f(plan);
     f.dm.ShowDates.First();
     EXPECT_EQ(f.dm.showDateRange(), QStringLiteral("March 15, 2008"));
     EXPECT_EQ(f.dm.clubName(), QStringLiteral("unknown"));

@@ -88,11 +88,11 @@ protected:
     int modalRuns = 0;
     QStringList focusRequests;
 
-    void open(const ShowSpec& spec)
+    void open(const ShowPlan& plan)
     {
         focusRequests.clear();
         modalRuns = 0;
-        fx = std::make_unique<ShowFixture>(spec);
+        fx = std::make_unique<ShowFixture>(plan);
         source = std::make_unique<TDataSource>(fx->dm.TzDbf1);
         panel = std::make_unique<TEntryPanel>(fx->dm, fx->prompter, *source);
         panel->setModalRunner([this](QDialog& dialog) {
@@ -156,14 +156,14 @@ protected:
     }
 };
 
-ShowSpec smithShow()
+ShowPlan smithShow()
 {
-    ShowSpec spec;
-    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+    ShowPlan plan;
+    plan.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
                    owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Jones"))};
-    spec.dogs = {dog(QStringLiteral("R-01-00001"), QStringLiteral("Rex"), QStringLiteral("00001"), QStringLiteral("Ann"),
+    plan.dogs = {dog(QStringLiteral("R-01-00001"), QStringLiteral("Rex"), QStringLiteral("00001"), QStringLiteral("Ann"),
                      QStringLiteral("Smith"))};
-    return spec;
+    return plan;
 }
 
 }  // namespace
@@ -357,11 +357,11 @@ TEST_F(PanelTest, AddingADogAlreadyEnteredOffersTheExistingEntry)
         bool goesToEntry;
     } cases[] = {{{QLatin1Char('E')}, true}, {{QLatin1Char('A')}, false}, {{QChar(), QLatin1Char('E')}, true}};
     for (const Case& c : cases) {
-        ShowSpec spec = smithShow();
-        spec.entries = {entryOf(QStringLiteral("R-09-00009"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")}),
+        ShowPlan plan = smithShow();
+        plan.entries = {entryOf(QStringLiteral("R-09-00009"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")}),
                         entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")}),
                         entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1BR1")})};
-        open(spec);
+        open(plan);
         dm().TzDbf1.Go(1);
         for (QChar a : c.answers)
             prompter().answerMessage(a);
@@ -395,11 +395,11 @@ TEST_F(PanelTest, ChangingTheRegistrationNumberRenamesTheMasterDog)
     } cases[] = {{true}, {false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inMaster);
-        ShowSpec spec = smithShow();
+        ShowPlan plan = smithShow();
         if (!c.inMaster)
-            spec.dogs.clear();
-        spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-        open(spec);
+            plan.dogs.clear();
+        plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+        open(plan);
         const int dogsBefore = dm().Dogs.RecordCount();
         panel->EditClick();
         typeReg(QStringLiteral("R-01-00099"));
@@ -434,11 +434,11 @@ TEST_F(PanelTest, AJumpHeightIsNeededOnlyForTheClassesThatJump)
                  {{QStringLiteral("D1J1R1"), QStringLiteral("D1JPR1"), QStringLiteral("D1LVR1")}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classes.join(QLatin1Char(' ')).toStdString());
-        ShowSpec spec = smithShow();
+        ShowPlan plan = smithShow();
         EntrySpec e = entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {});
         e.height = QString();
-        spec.entries = {e};
-        open(spec);
+        plan.entries = {e};
+        open(plan);
         EXPECT_EQ(panel->heightChoice(), 0);
         panel->EditClick();
         for (const QString& field : c.classes)
@@ -457,9 +457,9 @@ TEST_F(PanelTest, AJumpHeightIsNeededOnlyForTheClassesThatJump)
 
 TEST_F(PanelTest, ClearingTheHeightsLeavesTheEntryWithoutOne)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(plan);
     EXPECT_EQ(panel->heightChoice(), 8);
     panel->ClearHeightsClick();
     EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
@@ -484,14 +484,14 @@ TEST_F(PanelTest, InputAutomaticNumbersTeamsAsTheyAreSaved)
     TearDown();
 
     // A blank team number on edited record 7.
-    ShowSpec spec = smithShow();
+    ShowPlan plan = smithShow();
     for (int i = 1; i <= 7; ++i) {
         EntrySpec e = entryOf(QStringLiteral("R-01-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("00001"),
                               {QStringLiteral("D1L1AR1")});
         e.team = i == 7 ? QString() : QString::number(200 + i);
-        spec.entries.push_back(e);
+        plan.entries.push_back(e);
     }
-    open(spec);
+    open(plan);
     ASSERT_TRUE(dm().settings().setArmbands(QStringLiteral("InputAutomatic")));
     dm().TzDbf1.Go(7);
     panel->EditClick();
@@ -513,11 +513,11 @@ TEST_F(PanelTest, ManualNumberingLeavesABlankTeamNumberBlank)
 
 TEST_F(PanelTest, ClickingAClassNameTicksTheRunsOfferedThatDay)
 {
-    ShowSpec spec = smithShow();
-    spec.days = 2;
-    spec.runs = QStringLiteral("L1:2 L2:2 L3:0 LP:1 LV:0 J1:0 J2:0 J3:0 JP:1");
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.days = 2;
+    plan.runs = QStringLiteral("L1:2 L2:2 L3:0 LP:1 LV:0 J1:0 J2:0 J3:0 JP:1");
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {})};
+    open(plan);
     dbf::TTzDbf& dates = dm().ShowDates;
     dates.First();
     dates.SetInteger("d2_l2_runs", 3);
@@ -571,9 +571,9 @@ TEST_F(PanelTest, ATeamNumberLongerThanTheDigitsIsReported)
 
 TEST_F(PanelTest, CancellingAnAddHidesThePickListAndShowsTheCurrentOwner)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")})};
+    open(plan);
     EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
     panel->AddClick();
     EXPECT_TRUE(panel->ownerPickListShown());
@@ -591,9 +591,9 @@ TEST_F(PanelTest, CancellingAnAddHidesThePickListAndShowsTheCurrentOwner)
 
 TEST_F(PanelTest, CancelRestoresTheDogExtrasAfterAChange)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(plan);
     dm().Dogs.Go(1);
     dm().Dogs.SetString("owner2", "Joe Smith");
     dm().Dogs.Post();
@@ -609,10 +609,10 @@ TEST_F(PanelTest, CancelRestoresTheDogExtrasAfterAChange)
 
 TEST_F(PanelTest, DeletingTogglesTheDeletedLookAndTheDayTotals)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2")}),
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2")}),
                     entryOf(QStringLiteral("R-01-00002"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    open(plan);
     dm().TzDbf1.Go(1);
     EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   3"));
     QList<bool> looks;
@@ -654,9 +654,9 @@ TEST_F(PanelTest, ANewBreedIsAddedOnlyWhenTheUserSaysSo)
 
 TEST_F(PanelTest, EnteringAnOwnerBoxEditsTheEntrysOwner)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(plan);
     answerOwnerDialog([](TOwnerEditForm& form) {
         EXPECT_FALSE(form.isNewOwner());
         form.box(QStringLiteral("first"))->setText(QStringLiteral("Anne"));
@@ -673,9 +673,9 @@ TEST_F(PanelTest, EnteringAnOwnerBoxEditsTheEntrysOwner)
 
 TEST_F(PanelTest, ChangeOwnerPicksAnotherOwnerAndSaveWritesTheDogMaster)
 {
-    ShowSpec spec = smithShow();
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
-    open(spec);
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    open(plan);
     panel->ChangeOwnerClick();
     EXPECT_TRUE(panel->ownerPickListShown());
     EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
@@ -756,14 +756,14 @@ TEST_F(PanelTest, EnteringAnOwnerBoxOfANewEntryWithoutANameStartsANewOwner)
 
 TEST_F(PanelTest, MovingToAnotherEntryShowsItsOwnerDogAndChoices)
 {
-    ShowSpec spec = smithShow();
-    spec.owners[1].city = QStringLiteral("Utica");
+    ShowPlan plan = smithShow();
+    plan.owners[1].city = QStringLiteral("Utica");
     EntrySpec second = entryOf(QStringLiteral("R-05-00005"), QStringLiteral("00002"), {QStringLiteral("D1L1AR1")});
     second.food = true;
     second.height = QStringLiteral("16");
     second.deleted = true;
-    spec.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")}), second};
-    open(spec);
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")}), second};
+    open(plan);
     dbf::TTzDbf& t = dm().TzDbf1;
     t.Go(1);
     EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));

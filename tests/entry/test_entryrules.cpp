@@ -8,18 +8,18 @@ using namespace entryrules;
 
 namespace {
 
-ShowSpec masters()
+ShowPlan masters()
 {
-    ShowSpec spec;
-    spec.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+    ShowPlan plan;
+    plan.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")),
                    owner(QStringLiteral("00002"), QStringLiteral("Bob"), QStringLiteral("Adams")),
                    owner(QStringLiteral("00003"), QStringLiteral("Cy"), QStringLiteral("Gone"), true)};
-    spec.dogs = {{QStringLiteral("R-12-34567"), QStringLiteral("Ch Rex"), QStringLiteral("Border Collie"), QStringLiteral("Rexy"),
+    plan.dogs = {{QStringLiteral("R-12-34567"), QStringLiteral("Ch Rex"), QStringLiteral("Border Collie"), QStringLiteral("Rexy"),
                   QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Smith")}};
     EntrySpec first = entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
     first.reg = QStringLiteral("R-12-34567");
-    spec.entries = {first};
-    return spec;
+    plan.entries = {first};
+    return plan;
 }
 
 // Puts the show's entry table into insert state with a dog's basics, as the panel would.
@@ -132,8 +132,8 @@ TEST(EntrySave, HeightIsCompulsoryForTheClassesThatNeedIt)
 
 TEST(EntrySave, AutomaticTeamNumbersWhenTheBoxIsBlank)
 {
-    ShowSpec spec;
-    ShowFixture f(spec);
+    ShowPlan plan;
+    ShowFixture f(plan);
     EntryMemory memory;
     SaveRequest add = adding();
     add.automaticTeamNumbers = true;

@@ -12,9 +12,9 @@
 
 namespace {
 
-ShowSpec fiveEntries()
+ShowPlan fiveEntries()
 {
-    ShowSpec spec;
+    ShowPlan plan;
     EntrySpec a = entry(QStringLiteral("104"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
     EntrySpec b = entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")});
     b.height = QStringLiteral("16");
@@ -23,8 +23,8 @@ ShowSpec fiveEntries()
     EntrySpec d = entry(QStringLiteral("102"), QStringLiteral("Jones"), {QStringLiteral("D1LPR1")});
     d.reg = QStringLiteral("R-09-12345");
     EntrySpec e = entry(QStringLiteral("105"), QStringLiteral("Brown"), {QStringLiteral("D1J1R1")});
-    spec.entries = {a, b, c, d, e};
-    return spec;
+    plan.entries = {a, b, c, d, e};
+    return plan;
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ QStringList words(const char* text)
 
 // Records in last-name order: 2 Adams, 5 Brown, 4 Jones, 1 Smith, 3 Smithers (deleted).
 // Teams: 1 104, 2 101, 3 103, 4 102, 5 105.
-ShowSpec fiveEntries()
+ShowPlan fiveEntries()
 {
-    ShowSpec spec;
+    ShowPlan plan;
     EntrySpec a = entry(QStringLiteral("104"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
     a.dog = QStringLiteral("Zeus");
     EntrySpec b = entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")});
@@ -44,8 +44,8 @@ ShowSpec fiveEntries()
     EntrySpec d = entry(QStringLiteral("102"), QStringLiteral("Jones"), {QStringLiteral("D1LPR1")});
     d.reg = QStringLiteral("R-09-12345");
     EntrySpec e = entry(QStringLiteral("105"), QStringLiteral("Brown"), {QStringLiteral("D1J1R1")});
-    spec.entries = {a, b, c, d, e};
-    return spec;
+    plan.entries = {a, b, c, d, e};
+    return plan;
 }
 
 QStringList tableFields(const dbf::TTzDbf& t)

@@ -13,15 +13,15 @@ void set(dbf::TTzDbf& t, const char* field, const QString& value)
     t.SetString(field, value.toStdString());
 }
 
-void addShowDates(Tdmod& dm, const ShowSpec& spec)
+void addShowDates(Tdmod& dm, const ShowPlan& plan)
 {
     dbf::TTzDbf& t = dm.ShowDates;
     t.Append();
-    t.SetInteger("show_num", spec.number);
-    t.SetInteger("num_days", spec.days);
-    for (int day = 1; day <= spec.days; ++day) {
-        t.SetDate("d" + std::to_string(day) + "_date", spec.day1.addDays(day - 1).toString(QStringLiteral("yyyyMMdd")).toStdString());
-        for (const QString& offer : spec.runs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    t.SetInteger("show_num", plan.number);
+    t.SetInteger("num_days", plan.days);
+    for (int day = 1; day <= plan.days; ++day) {
+        t.SetDate("d" + std::to_string(day) + "_date", plan.day1.addDays(day - 1).toString(QStringLiteral("yyyyMMdd")).toStdString());
+        for (const QString& offer : plan.runs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList parts = offer.split(QLatin1Char(':'));
             t.SetInteger(codes::runsOfferedField(parts.at(0), day).toStdString(), parts.at(1).toInt());
         }
@@ -29,7 +29,7 @@ void addShowDates(Tdmod& dm, const ShowSpec& spec)
     t.Post();
 }
 
-void addEntry(Tdmod& dm, const ShowSpec& spec, const EntrySpec& e)
+void addEntry(Tdmod& dm, const ShowPlan& plan, const EntrySpec& e)
 {
     dbf::TTzDbf& t = dm.TzDbf1;
     t.Append();
@@ -44,7 +44,7 @@ void addEntry(Tdmod& dm, const ShowSpec& spec, const EntrySpec& e)
     set(t, "arm", e.team);
     set(t, "titles_pre", e.titlesPre);
     set(t, "titles_end", e.titlesEnd);
-    t.SetInteger("shownum", spec.number);
+    t.SetInteger("shownum", plan.number);
     t.SetBoolean("use_food", e.food);
     for (const QString& field : e.classes) {
         EXPECT_NE(codes::classFieldPosition(field), 0) << field.toStdString();
@@ -61,12 +61,12 @@ void addEntry(Tdmod& dm, const ShowSpec& spec, const EntrySpec& e)
 
 }  // namespace
 
-ShowFixture::ShowFixture(const ShowSpec& spec)
+ShowFixture::ShowFixture(const ShowPlan& plan)
     : dm(home.path(), prompter)
 {
     EXPECT_TRUE(dm.startUp());
-    EXPECT_TRUE(dm.settings().setClubName(spec.clubName));
-    for (const OwnerSpec& o : spec.owners) {
+    EXPECT_TRUE(dm.settings().setClubName(plan.clubName));
+    for (const OwnerSpec& o : plan.owners) {
         dm.Owners.Append();
         set(dm.Owners, "owner_id", o.id);
         set(dm.Owners, "first", o.first);
@@ -78,7 +78,7 @@ ShowFixture::ShowFixture(const ShowSpec& spec)
         if (o.deleted)
             dm.Owners.DeleteRec();
     }
-    for (const DogSpec& d : spec.dogs) {
+    for (const DogSpec& d : plan.dogs) {
         dm.Dogs.Append();
         set(dm.Dogs, "reg", d.reg);
         set(dm.Dogs, "dog", d.dog);
@@ -89,9 +89,9 @@ ShowFixture::ShowFixture(const ShowSpec& spec)
         set(dm.Dogs, "last", d.last);
         dm.Dogs.Post();
     }
-    if (!spec.judges.empty()) {
+    if (!plan.judges.empty()) {
         dm.openJudges();
-        for (const JudgeSpec& j : spec.judges) {
+        for (const JudgeSpec& j : plan.judges) {
             dm.Judges.Append();
             set(dm.Judges, "judgenum", j.number);
             set(dm.Judges, "first", j.first);
@@ -99,17 +99,17 @@ ShowFixture::ShowFixture(const ShowSpec& spec)
             dm.Judges.Post();
         }
     }
-    addShowDates(dm, spec);
-    EXPECT_TRUE(dm.createShowFiles(spec.number, spec.day1));
-    showFile_ = dm.folders().shows() + showBaseName(spec.number, dateText(spec.day1)) + QStringLiteral(".dbf");
-    for (const EntrySpec& e : spec.entries)
-        addEntry(dm, spec, e);
-    const QString number = showNumberText(spec.number);
-    if (!spec.assignments.empty()) {
+    addShowDates(dm, plan);
+    EXPECT_TRUE(dm.createShowFiles(plan.number, plan.day1));
+    showFile_ = dm.folders().shows() + showBaseName(plan.number, dateText(plan.day1)) + QStringLiteral(".dbf");
+    for (const EntrySpec& e : plan.entries)
+        addEntry(dm, plan, e);
+    const QString number = showNumberText(plan.number);
+    if (!plan.assignments.empty()) {
         dm.openJudgeAssignments(number);
-        for (const AssignmentSpec& a : spec.assignments) {
+        for (const AssignmentSpec& a : plan.assignments) {
             dm.ShwJudges.Append();
-            dm.ShwJudges.SetInteger("show_num", spec.number);
+            dm.ShwJudges.SetInteger("show_num", plan.number);
             set(dm.ShwJudges, "day", QString::number(a.day));
             set(dm.ShwJudges, "judgenum", a.judgeNumber);
             set(dm.ShwJudges, "classname", codes::runDescription(a.classKey.left(2), a.classKey.mid(3).toInt()));
@@ -117,12 +117,12 @@ ShowFixture::ShowFixture(const ShowSpec& spec)
             dm.ShwJudges.Post();
         }
     }
-    if (!spec.results.empty()) {
+    if (!plan.results.empty()) {
         dm.openResults(number);
-        for (const ResultSpec& r : spec.results) {
+        for (const ResultSpec& r : plan.results) {
             dbf::TTzDbf& t = dm.Results;
             t.Append();
-            t.SetInteger("shownum", spec.number);
+            t.SetInteger("shownum", plan.number);
             set(t, "day", QString::number(r.day));
             set(t, "db_key", r.classKey);
             set(t, "division", r.division);
@@ -137,7 +137,7 @@ ShowFixture::ShowFixture(const ShowSpec& spec)
             t.Post();
         }
     }
-    if (!spec.open)
+    if (!plan.open)
         dm.closeShow();
     if (dm.TzDbf1.Active())
         dm.TzDbf1.First();

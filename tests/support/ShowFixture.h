@@ -63,7 +63,7 @@ struct ResultSpec {
     QString division;
 };
 
-struct ShowSpec {
+struct ShowPlan {
     int number = 1;
     QDate day1 = QDate(2008, 3, 15);
     int days = 1;
@@ -81,7 +81,7 @@ struct ShowSpec {
 
 class ShowFixture {
 public:
-    explicit ShowFixture(const ShowSpec& spec = {});
+    explicit ShowFixture(const ShowPlan& plan = {});
 
     TempHome home;
     ScriptedPrompter prompter;
