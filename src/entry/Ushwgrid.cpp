@@ -294,9 +294,8 @@ void TShwGridForm1::activate()
     source_->attach();
     panels_[1]->setText(QStringLiteral("Show # %1").arg(dm_.currentShowNumber, 5));
     showRecordStatus();
-    // On opening, the item names what is in effect ("Hide Deletes" while they are hidden);
-    // from the first toggle on it names the action available.
-    command(kHideDeletes)->setText(t.Active() && t.HideDeletedRecs() ? kHideDeletes : kShowDeletes);
+    // The item always names the action it offers: "Show Deletes" while they are hidden.
+    command(kHideDeletes)->setText(t.Active() && t.HideDeletedRecs() ? kShowDeletes : kHideDeletes);
     const QString tag = t.Active() ? QString::fromStdString(t.CurrentTag()) : QString();
     const shwgrid::OrderShown shown = shwgrid::activationOrder(tag);
     find_->setEnabled(shown.findable);

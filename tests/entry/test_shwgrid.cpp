@@ -454,8 +454,8 @@ TEST_F(GridWindow, HideAndShowDeletes)
 {
     form->activate();
     QAction* deletes = form->command(QStringLiteral("Hide Deletes"));
-    // Deleted entries are shown: activation captions the item "Show Deletes".
-    EXPECT_EQ(deletes->text(), QStringLiteral("Show Deletes"));
+    // Deleted entries are shown: the item offers to hide them.
+    EXPECT_EQ(deletes->text(), QStringLiteral("Hide Deletes"));
     EXPECT_EQ(rows().size(), 5U);
 
     t.Go(3);
@@ -471,11 +471,11 @@ TEST_F(GridWindow, HideAndShowDeletes)
     EXPECT_EQ(deletes->text(), QStringLiteral("Hide Deletes"));
     EXPECT_EQ(rows().size(), 5U);
 
-    // Deleted entries hidden before the window opens: activation captions it "Hide Deletes".
+    // Deleted entries hidden before the window opens: the item offers to show them.
     form->deactivate();
     t.SetHideDeletedRecs(true);
     form->activate();
-    EXPECT_EQ(deletes->text(), QStringLiteral("Hide Deletes"));
+    EXPECT_EQ(deletes->text(), QStringLiteral("Show Deletes"));
     EXPECT_EQ(rows().size(), 4U);
     form->DeletesClick();
     EXPECT_FALSE(t.HideDeletedRecs());
