@@ -16,7 +16,6 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class TDataSource;
 class KeyboardPrefs;
 struct EntryOrder;
