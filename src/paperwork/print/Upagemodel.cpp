@@ -1,0 +1,72 @@
+#include "paperwork/print/Upagemodel.h"
+
+TextItem& Page::addText(QPointF posMm, const QString& text, const QString& family, double pointSize)
+{
+    TextItem item;
+    item.posMm = posMm;
+    item.text = text;
+    item.family = family;
+    item.pointSize = pointSize;
+    return std::get<TextItem>(items.emplace_back(std::move(item)));
+}
+
+LineItem& Page::addLine(QPointF fromMm, QPointF toMm, double widthMm)
+{
+    return std::get<LineItem>(items.emplace_back(LineItem{fromMm, toMm, widthMm}));
+}
+
+RectItem& Page::addRect(const QRectF& rectMm, double lineWidthMm, bool filled)
+{
+    return std::get<RectItem>(items.emplace_back(RectItem{rectMm, lineWidthMm, filled}));
+}
+
+CircleItem& Page::addCircle(QPointF centreMm, double radiusMm, double lineWidthMm)
+{
+    return std::get<CircleItem>(items.emplace_back(CircleItem{centreMm, radiusMm, lineWidthMm}));
+}
+
+Page& PageModel::addPage()
+{
+    return pages.emplace_back();
+}
+
+QSizeF PageModel::paperMm() const
+{
+    return landscape ? pageMm.transposed() : pageMm;
+}
+
+QRectF PageModel::printableMm() const
+{
+    const QSizeF paper = paperMm();
+    return QRectF(QPointF(marginsMm.left(), marginsMm.top()),
+                  QPointF(paper.width() - marginsMm.right(), paper.height() - marginsMm.bottom()));
+}
+
+QStringList textsOn(const Page& page)
+{
+    QStringList texts;
+    for (const PageItem& item : page.items) {
+        if (const auto* text = std::get_if<TextItem>(&item))
+            texts << text->text;
+    }
+    return texts;
+}
+
+const TextItem* findText(const Page& page, const QString& text)
+{
+    for (const PageItem& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->text == text)
+            return t;
+    }
+    return nullptr;
+}
+
+std::vector<const TextItem*> findTexts(const Page& page, const QString& text)
+{
+    std::vector<const TextItem*> found;
+    for (const PageItem& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->text == text)
+            found.push_back(t);
+    }
+    return found;
+}
