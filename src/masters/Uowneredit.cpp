@@ -3,6 +3,7 @@
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
+#include "masters/Uownerboxes.h"
 #include "masters/Uownerrules.h"
 #include "ui/Ubound.h"
 #include "ui/Udatasource.h"
@@ -89,8 +90,7 @@ TOwnerEditForm::TOwnerEditForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &TOwnerEditForm::SaveClick);
     connect(cancel_, &QPushButton::clicked, this, &TOwnerEditForm::CancelClick);
     connect(source_, &TDataSource::recordChanged, this, &TOwnerEditForm::showOwnerId);
-    box(QStringLiteral("state"))->installEventFilter(this);
-    box(QStringLiteral("country"))->installEventFilter(this);
+    boxRules_ = new OwnerBoxRules(box(QStringLiteral("state")), box(QStringLiteral("country")), this);
 
     keys_ = new KeyboardPrefs(this);
     keys_->setButtons(save_, cancel_);
@@ -165,31 +165,20 @@ void TOwnerEditForm::showOwnerId()
     ownerIdBox_->setText(trimmedField(dm_.Owners, "owner_id"));
 }
 
-void TOwnerEditForm::applyRule(TDbEdit* edit, QString (*rule)(const QString&))
-{
-    const QString shown = edit->text();
-    const QString ruled = rule(shown);
-    if (ruled != shown)
-        edit->setText(ruled);
-}
-
 void TOwnerEditForm::StateExit()
 {
-    applyRule(box(QStringLiteral("state")), &owners::stateOnLeaving);
+    boxRules_->applyState();
 }
 
 void TOwnerEditForm::CountryExit()
 {
-    applyRule(box(QStringLiteral("country")), &owners::countryOnLeaving);
+    boxRules_->applyCountry();
 }
 
 void TOwnerEditForm::SaveClick()
 {
     // Page Down saves without the box being left.
-    if (box(QStringLiteral("state"))->hasFocus())
-        StateExit();
-    else if (box(QStringLiteral("country"))->hasFocus())
-        CountryExit();
+    boxRules_->applyFocused();
     dbf::TTzDbf& t = dm_.Owners;
     try {
         t.Post();
@@ -223,15 +212,3 @@ void TOwnerEditForm::done(int result)
     QDialog::done(result);
 }
 
-bool TOwnerEditForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only a move to another control of the window leaves a box; the window losing the focus
-    // does not.
-    if (event->type() == QEvent::FocusOut && owners::leavesBox(static_cast<QFocusEvent*>(event)->reason())) {
-        if (watched == box(QStringLiteral("state")))
-            StateExit();
-        else if (watched == box(QStringLiteral("country")))
-            CountryExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}

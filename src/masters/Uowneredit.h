@@ -19,6 +19,7 @@
 class Prompter;
 class QLineEdit;
 class QPushButton;
+class OwnerBoxRules;
 class TDataSource;
 class TDbEdit;
 class Tdmod;
@@ -62,17 +63,14 @@ public:
     void reject() override;
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showOwnerId();
-    void applyRule(TDbEdit* box, QString (*rule)(const QString&));
 
     Tdmod& dm_;
     Prompter& prompter_;
     TDataSource* source_;
     KeyboardPrefs* keys_ = nullptr;
+    OwnerBoxRules* boxRules_ = nullptr;
     std::vector<TDbEdit*> boxes_;
     QLineEdit* ownerIdBox_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -6,6 +6,7 @@
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
+#include "masters/Uownerboxes.h"
 #include "masters/Uownerrules.h"
 #include "ui/Ubound.h"
 #include "ui/Udatasource.h"
@@ -176,8 +177,7 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { gridRowChosen(current.row()); });
-    box(QStringLiteral("state"))->installEventFilter(this);
-    box(QStringLiteral("country"))->installEventFilter(this);
+    boxRules_ = new OwnerBoxRules(box(QStringLiteral("state")), box(QStringLiteral("country")), this);
 
     keys_ = new KeyboardPrefs(this);
     keys_->setButtons(save_, cancel_);
@@ -435,10 +435,7 @@ void TOwnerForm::DeleteClick()
 void TOwnerForm::SaveClick()
 {
     // Page Down saves without the box being left.
-    if (box(QStringLiteral("state"))->hasFocus())
-        StateExit();
-    else if (box(QStringLiteral("country"))->hasFocus())
-        CountryExit();
+    boxRules_->applyFocused();
     try {
         dm_.Owners.Post();
     } catch (const dbf::DbfError& e) {
@@ -490,18 +487,12 @@ void TOwnerForm::RemoveAllClick()
 
 void TOwnerForm::StateExit()
 {
-    TDbEdit* state = box(QStringLiteral("state"));
-    const QString ruled = owners::stateOnLeaving(state->text());
-    if (ruled != state->text())
-        state->setText(ruled);
+    boxRules_->applyState();
 }
 
 void TOwnerForm::CountryExit()
 {
-    TDbEdit* country = box(QStringLiteral("country"));
-    const QString ruled = owners::countryOnLeaving(country->text());
-    if (ruled != country->text())
-        country->setText(ruled);
+    boxRules_->applyCountry();
 }
 
 // --- Events ------------------------------------------------------------------------------------------
@@ -515,13 +506,3 @@ void TOwnerForm::done(int result)
     QDialog::done(result);
 }
 
-bool TOwnerForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && owners::leavesBox(static_cast<QFocusEvent*>(event)->reason())) {
-        if (watched == box(QStringLiteral("state")))
-            StateExit();
-        else if (watched == box(QStringLiteral("country")))
-            CountryExit();
-    }
-    return QDialog::eventFilter(watched, event);
-}

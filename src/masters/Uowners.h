@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class KeyboardPrefs;
+class OwnerBoxRules;
 class TDataSource;
 class TDbEdit;
 class TDbNavigator;
@@ -75,9 +76,6 @@ public:
     // Closing, however it is done.
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildMenus(QWidget* host);
     void followState();
@@ -92,6 +90,7 @@ private:
     Prompter& prompter_;
     TDataSource* source_;
     KeyboardPrefs* keys_ = nullptr;
+    OwnerBoxRules* boxRules_ = nullptr;
     std::vector<TDbEdit*> boxes_;
     QLineEdit* ownerIdBox_ = nullptr;
     QLineEdit* modifiedBox_ = nullptr;
