@@ -982,6 +982,7 @@ void TTzDbf::writeHeader()
 
 void TTzDbf::storeBuffer(int recNo, bool appended)
 {
+    const std::string before = appended ? std::string() : std::string(record(recNo), static_cast<std::size_t>(recLen_));
     if (appended) {
         data_.append(buffer_);
         count_ = recNo;
@@ -993,11 +994,45 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
             t->update(*this, static_cast<unsigned>(recNo));
     }
     indexDirty_ = indexDirty_ || !tags_.empty();
-    writeRecord(recNo);
-    writeHeader();
+    try {
+        writeRecord(recNo);
+        writeHeader();
+    } catch (const DbfError&) {
+        takeBack(recNo, appended, before);
+        throw;
+    }
     cur_ = recNo;
     pos_ = posOf(recNo);
     eof_ = bof_ = false;
+}
+
+// A write that did not reach the file is taken back in memory, so the table goes on as the file
+// is; the file itself is put back as far as it can be (a cut-off append is cut away).
+void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
+{
+    if (appended) {
+        for (auto& t : tags_) {
+            t->erase(static_cast<unsigned>(recNo));
+            t->keys.resize(static_cast<std::size_t>(recNo - 1) * t->keyLen);
+        }
+        count_ = recNo - 1;
+        data_.resize(static_cast<std::size_t>(count_) * static_cast<std::size_t>(recLen_));
+        std::fflush(file_);
+        std::error_code ec;
+        fs::resize_file(fileName_, static_cast<std::uintmax_t>(headerLen_) + data_.size(), ec);
+        if (!ec && std::fseek(file_, 0, SEEK_END) == 0)
+            std::fputc(kEndMark, file_);
+    } else {
+        std::memcpy(record(recNo), before.data(), before.size());
+        for (auto& t : tags_)
+            t->update(*this, static_cast<unsigned>(recNo));
+        try {
+            writeRecord(recNo);
+        } catch (const DbfError&) {
+            // The old record could not go back either; the next open reads what is there.
+        }
+    }
+    std::clearerr(file_);
 }
 
 void TTzDbf::ClearRecord()

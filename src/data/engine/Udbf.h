@@ -197,6 +197,7 @@ private:
     void setRaw(int index, const std::string& bytes);
     void beginChange();
     void storeBuffer(int recNo, bool appended);
+    void takeBack(int recNo, bool appended, const std::string& before);
 
     // Order
     int recAt(int pos) const;

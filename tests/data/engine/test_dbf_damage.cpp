@@ -255,3 +255,64 @@ TEST(DamagedTable, KilledWhileWritingLosesNothingPosted)
     }
 }
 #endif
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+// A write the disk refuses (here: a file-size limit) is reported, and the table in memory
+// stays as the file is, so the next writes go where they belong.
+TEST(DamagedTable, AWriteTheDiskRefusesIsTakenBack)
+{
+    EngineDir dir;
+    const std::string path = dir.file("full.dbf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.SetFieldDefs({{"N", 'N', 8, 0}, {"TEXT", 'C', 200, 0}});
+        t.Open();
+        t.MakeIndex({}, {{"N", "str(n,8)", true}});
+        t.SetOrderToTag("N");
+        for (int i = 1; i <= 3; ++i) {
+            t.Append();
+            t.SetInteger("N", i);
+            t.Post();
+        }
+        const rlimit limit{static_cast<rlim_t>(std::filesystem::file_size(path) + 100),
+                           static_cast<rlim_t>(std::filesystem::file_size(path) + 100)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool refused = false;
+        try {
+            t.Append();
+            t.SetInteger("N", 4);
+            t.Post();
+        } catch (const DbfError&) {
+            refused = true;
+        }
+        if (!refused || t.RecordCount() != 3)
+            _exit(1);
+        t.Cancel();
+        // The order still holds exactly the three records, and a replace still works.
+        int seen = 0;
+        for (t.First(); !t.Eof(); t.Next())
+            ++seen;
+        t.Go(2);
+        t.SetString("TEXT", "still fine");
+        t.Post();
+        _exit(seen == 3 ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    TTzDbf t;
+    t.SetDbfFileName(path);
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_TRUE(t.OpenReport().empty()) << t.OpenReport().front();
+    t.Go(2);
+    EXPECT_EQ(t.AsString("TEXT").substr(0, 10), "still fine");
+}
+#endif
