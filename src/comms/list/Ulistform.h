@@ -1,0 +1,103 @@
+#pragma once
+
+// TListForm: the modal window every text listing is shown in. The listing is composed by the
+// window's builder each time the window comes to the front, shown read-only-looking but
+// editable in a rich-text area, and saved (RTF or text), copied or printed from what the area
+// holds at that moment, so the secretary's edits go out with it.
+//
+// The printing here is the line printer: one listing line per printed line in Arial 10, the
+// title repeated at the top of every page. Its arithmetic is done in printer pixels at 600 dpi
+// and then turned into a page model, so every printer gets the same pages.
+
+#include "comms/list/Ulisting.h"
+#include "paperwork/print/Upagemodel.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class Prompter;
+class QAction;
+class QPushButton;
+class QTextDocument;
+class QTextEdit;
+struct PrintRequest;
+
+// Fills the document with the listing: one block per line with its font, size, weight and tab
+// stops. dpi is the document's pixels per inch, which tab positions are measured in.
+void showListing(const Listing& listing, QTextDocument& document, double dpi);
+// The listing a document holds now: the text of each block with the attributes of its first
+// character and its tab stops. A line edited into several formats keeps only its first one.
+Listing listingFromDocument(const QTextDocument& document, double dpi, const QString& title);
+
+// The line printer's arithmetic, in printer pixels.
+struct LinePrinterMetrics {
+    int lineHeight = 0;     // h: the font height plus four tenths of it
+    int linesPerPage = 0;   // L: the page height in whole lines
+    int unit = 0;           // u: 1/300 inch in printer pixels
+    int titleX = 0;         // 250u
+    int lineX = 0;          // 150u
+};
+LinePrinterMetrics linePrinterMetrics(double pageHeightMm, int dpiX = 600, int dpiY = 600);
+
+// The listing as the line printer prints it: the title (Arial 10) on line 3 of every page, the
+// lines from line 5 on the first page and line 4 on later ones, a new page when the next line
+// would be line L - 4. Columns after a tab start at the line's tab stops. The model's margins
+// stand for the printer's unprintable border, which the line printer's canvas starts inside.
+PageModel linePrinterModel(const Listing& listing, const QString& title, int dpiX = 600, int dpiY = 600);
+
+struct ListFormOptions {
+    QString caption;
+    QString filter = QStringLiteral("Text files (*.rtf)|*.rtf");
+    QString defaultExtension = QStringLiteral("rtf");  // without the dot
+    QString proposedName;
+    // A rich-text area saves RTF whatever the extension chosen; a plain one saves text.
+    bool richText = true;
+    QString printTitle;  // the job's title and the title printed on every page
+    bool landscape = false;
+    QString closeCaption = QStringLiteral("Close");
+};
+
+class TListForm : public QDialog {
+public:
+    using Builder = std::function<void(Listing&)>;
+    // Sends a chosen print job on its way; printModel unless a test puts in its own.
+    using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
+
+    // prompter outlives the window.
+    TListForm(ListFormOptions options, Builder builder, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Composes the listing afresh and shows it; edits in the text area are lost.
+    void build();
+    // What the text area holds now.
+    Listing listing() const;
+
+    QTextEdit* textArea() const { return text_; }
+    QPushButton* closeButton() const { return close_; }
+    // A menu command by its caption ("Save As", "Copy", ...); nullptr if none.
+    QAction* command(const QString& caption) const;
+    void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
+
+    void SaveAsClick();
+    void PrintClick();
+    void ExitClick() { close(); }
+    void SelectAllClick();
+    void CopyClick();
+    void CutClick();
+    void PasteClick();
+    void UndoClick();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    double dpi() const;
+
+    ListFormOptions options_;
+    Builder builder_;
+    Prompter& prompter_;
+    PrintSink printSink_;
+    QTextEdit* text_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QList<QAction*> commands_;
+};

@@ -1,0 +1,199 @@
+#include "comms/list/Ulistform.h"
+#include "comms/list/Urtfwrite.h"
+#include "ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void buildBreeds(Listing& l)
+{
+    l.beginListing(QStringLiteral("Breeds Entered"), 14);
+    l.addColumnHeader(10, {144}, {QStringLiteral("Breed"), QStringLiteral("Count")});
+    l.beginBody();
+    l.addRecord({QStringLiteral("Zo\u00eb's {Beagle}"), QStringLiteral("3")}, {20, 3});
+    l.setFamily(kCourierNew);
+    l.addRecord({QStringLiteral("C:\\dogs \u2013 \u20ac \u03a9"), QStringLiteral("12")}, {20, 3});
+}
+
+Listing expectedListing(const QString& title)
+{
+    Listing l;
+    l.title = title;
+    buildBreeds(l);
+    return l;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ListFormTest : public ::testing::Test {
+protected:
+    ListFormOptions options(bool rich)
+    {
+        ListFormOptions o;
+        o.caption = QStringLiteral("Breeds Entered List");
+        o.printTitle = QStringLiteral("Breeds Entered");
+        o.richText = rich;
+        if (!rich) {
+            o.filter = QStringLiteral("Text files (*.txt)|*.txt");
+            o.defaultExtension = QStringLiteral("txt");
+        }
+        return o;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+};
+
+}  // namespace
+
+TEST(ListDocument, ShowAndReadBackKeepEveryAttribute)
+{
+    const Listing built = expectedListing(QStringLiteral("T"));
+    QTextDocument document;
+    for (double dpi : {96.0, 120.0}) {
+        showListing(built, document, dpi);
+        const Listing back = listingFromDocument(document, dpi, QStringLiteral("T"));
+        EXPECT_EQ(back.lines, built.lines) << dpi;
+        EXPECT_EQ(document.toPlainText(), built.plainText());
+    }
+    showListing(Listing{}, document, 96);
+    EXPECT_TRUE(listingFromDocument(document, 96, {}).lines.empty());
+}
+
+TEST_F(ListFormTest, SavesRtfFromOurWriter)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    form.build();
+    const QString path = dir.filePath(QStringLiteral("breeds.rtf"));
+    prompter.answerSaveFile(path);
+    form.command(QStringLiteral("Save As"))->trigger();
+    EXPECT_EQ(prompter.lastFileRequest().title, QStringLiteral("Save As"));
+    EXPECT_EQ(prompter.lastFileRequest().filter, QStringLiteral("Text files (*.rtf)|*.rtf"));
+    EXPECT_EQ(prompter.lastFileRequest().defaultExtension, QStringLiteral("rtf"));
+    EXPECT_EQ(readAll(path), writeRtf(expectedListing(QStringLiteral("Breeds Entered"))));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(ListFormTest, SavesEditsMadeInTheTextArea)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    form.build();
+    QTextCursor cursor(form.textArea()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" added"));
+    const QString path = dir.filePath(QStringLiteral("edited.rtf"));
+    prompter.answerSaveFile(path);
+    form.SaveAsClick();
+    Listing expected = expectedListing(QStringLiteral("Breeds Entered"));
+    expected.lines.back().text += QStringLiteral(" added");
+    EXPECT_EQ(readAll(path), writeRtf(expected));
+}
+
+TEST_F(ListFormTest, PlainWindowSavesTextAndCancelWritesNothing)
+{
+    TListForm form(options(false), buildBreeds, prompter);
+    form.build();
+    prompter.answerSaveFile(std::nullopt);
+    form.SaveAsClick();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("breeds.txt"));
+    prompter.answerSaveFile(path);
+    form.SaveAsClick();
+    EXPECT_EQ(readAll(path), writePlainText(expectedListing({})));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(ListFormTest, SaveToAnUnwritablePlaceIsReported)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    form.build();
+    const QString path = dir.filePath(QStringLiteral("missing/breeds.rtf"));
+    prompter.answerSaveFile(path);
+    form.SaveAsClick();
+    EXPECT_EQ(prompter.count(QStringLiteral("The file %1 could not be written.").arg(path)), 1);
+}
+
+TEST_F(ListFormTest, CopyPutsTheWholeListingOnTheClipboard)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    form.build();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    // Only a part selected: Copy still takes everything.
+    QTextCursor cursor(form.textArea()->document());
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    form.textArea()->setTextCursor(cursor);
+    form.command(QStringLiteral("Copy"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), expectedListing({}).plainText());
+}
+
+TEST_F(ListFormTest, BuildComposesAfreshAndDropsEdits)
+{
+    int builds = 0;
+    TListForm form(options(true), [&](Listing& l) { ++builds; buildBreeds(l); }, prompter);
+    form.build();
+    form.textArea()->selectAll();
+    form.textArea()->insertPlainText(QStringLiteral("gone"));
+    form.build();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(form.listing().lines, expectedListing({}).lines);
+}
+
+TEST_F(ListFormTest, PrintSendsTheLinePrinterPagesAndSaysSo)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    form.build();
+    std::vector<PageModel> sent;
+    QString jobTitle;
+    bool succeed = true;
+    form.setPrintSink([&](const PageModel& model, const PrintRequest& request) {
+        sent.push_back(model);
+        jobTitle = request.title;
+        return succeed;
+    });
+
+    prompter.answerPrint(std::nullopt);
+    form.command(QStringLiteral("Print"))->trigger();
+    EXPECT_TRUE(sent.empty());
+
+    prompter.answerPrint(PrintRequest{});
+    form.PrintClick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(jobTitle, QStringLiteral("Breeds Entered"));
+    ASSERT_EQ(sent[0].pageCount(), 1);
+    const QStringList texts = textsOn(sent[0].pages[0]);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Breeds Entered"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Count")));
+    EXPECT_EQ(prompter.count(QStringLiteral("All Data sent to Printer")), 1);
+
+    succeed = false;
+    prompter.answerPrint(PrintRequest{});
+    form.PrintClick();
+    EXPECT_EQ(prompter.count(QStringLiteral("The print job did not finish printing")), 1);
+    EXPECT_EQ(prompter.count(QStringLiteral("All Data sent to Printer")), 1);
+}
+
+TEST_F(ListFormTest, MenusHoldTheCommands)
+{
+    TListForm form(options(true), buildBreeds, prompter);
+    for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
+        EXPECT_NE(form.command(QString::fromLatin1(caption)), nullptr) << caption;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Breeds Entered List"));
+    EXPECT_EQ(form.closeButton()->text(), QStringLiteral("Close"));
+}
