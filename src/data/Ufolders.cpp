@@ -124,3 +124,14 @@ int showNumberFromFileName(const QString& path)
     const int number = digits.toInt(&ok);
     return ok && number > 0 ? number : 0;
 }
+
+QString findShowFile(const Folders& folders, int showNumber)
+{
+    const QDir dir(folders.shows());
+    const QStringList files = dir.entryList({QStringLiteral("Show-*.dbf"), QStringLiteral("show-*.DBF")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        if (showNumberFromFileName(file) == showNumber)
+            return dir.filePath(file);
+    }
+    return QString();
+}

@@ -63,3 +63,6 @@ QString showBaseName(int showNumber, const QString& day1DateText);
 // The show number of a show file, from its name alone: after the first five characters, up to
 // the next "-", read as a number ignoring blanks. 0 when that is not a positive number.
 int showNumberFromFileName(const QString& path);
+// The show file of a show number in the shows folder ("Show-00012-....dbf"); empty when there is
+// none. With several, the first by name.
+QString findShowFile(const Folders& folders, int showNumber);

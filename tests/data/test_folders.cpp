@@ -132,3 +132,15 @@ TEST(StartupFolders, OnlyOneLevelIsMade)
     EXPECT_EQ(f.createStartupFolders(), QStringLiteral("Cannot create ") + f.shows());
     EXPECT_FALSE(QFileInfo::exists(f.program()));
 }
+
+TEST(ShowNames, AShowFileIsFoundByItsNumber)
+{
+    TempHome home;
+    home.writeFile(QStringLiteral("shows/Show-00012-03-15-2008.dbf"), "x");
+    home.writeFile(QStringLiteral("shows/Show-00007-06-03-2006.dbf"), "x");
+    home.writeFile(QStringLiteral("shows/notes.txt"), "x");
+    const Folders f = home.folders();
+    EXPECT_EQ(findShowFile(f, 12), f.shows() + QStringLiteral("Show-00012-03-15-2008.dbf"));
+    EXPECT_EQ(findShowFile(f, 7), f.shows() + QStringLiteral("Show-00007-06-03-2006.dbf"));
+    EXPECT_EQ(findShowFile(f, 3), QString());
+}
