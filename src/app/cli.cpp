@@ -5,9 +5,15 @@
 #include "data/Udemo.h"
 #include "data/Udump.h"
 #include "data/Uprompter.h"
+#include "data/Udatamod.h"
 #include "data/engine/Ufield.h"
+#include "comms/list/Urtfwrite.h"
+#include "masters/Ubreeds.h"
+#include "paperwork/labels/Uteamlabels.h"
 
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -26,6 +32,10 @@ const char* const kUsage =
     "  demo HOME [--entries N] [--days D] [--seed S]\n"
     "                 make a sample program folder: masters, one show of N entries (120) over\n"
     "                 D days (2), judge assignments; refused where a secretary's data already is\n"
+    "  print DOCUMENT --home H --show N [--start K] --pdf OUT\n"
+    "                 render a document to PDF: team-labels, checkin-labels\n"
+    "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
+    "                 write a listing: breeds-entered\n"
     "  --version      print the program version\n"
     "  --help         print this text\n";
 
@@ -157,6 +167,90 @@ int demo(const QStringList& args)
     return 0;
 }
 
+// The options of the document commands: "--name value" pairs after the document's name.
+QHash<QString, QString> documentOptions(const QStringList& args)
+{
+    QHash<QString, QString> options;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2)
+        options.insert(args.at(i), args.at(i + 1));
+    return options;
+}
+
+// Opens the show of a program folder for a document; an error text when it cannot.
+QString openShow(Tdmod& dm, const QHash<QString, QString>& options)
+{
+    bool ok = false;
+    const int number = options.value(QStringLiteral("--show")).toInt(&ok);
+    if (!ok || number <= 0)
+        return QStringLiteral("give the show with --show N");
+    if (!dm.startUp())
+        return QStringLiteral("the program folder could not be opened");
+    const QString file = findShowFile(dm.folders(), number);
+    if (file.isEmpty())
+        return QStringLiteral("there is no show %1 in %2").arg(number).arg(dm.folders().shows());
+    if (dm.openShowFile(file) != Tdmod::OpenShow::Opened)
+        return QStringLiteral("the show file %1 could not be opened").arg(file);
+    return QString();
+}
+
+int failed(const QString& why)
+{
+    std::cerr << "quindle-cli: " << why.toStdString() << "\n";
+    return 1;
+}
+
+int print(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() % 2 == 0)
+        return usageError(QStringLiteral("print: DOCUMENT and --name value options"));
+    const QHash<QString, QString> options = documentOptions(args);
+    const QString pdf = options.value(QStringLiteral("--pdf"));
+    const QString home = options.value(QStringLiteral("--home"));
+    if (pdf.isEmpty() || home.isEmpty())
+        return usageError(QStringLiteral("print: --home and --pdf are needed"));
+    LabelKind kind;
+    if (args.front() == QLatin1String("team-labels"))
+        kind = LabelKind::TeamNumbers;
+    else if (args.front() == QLatin1String("checkin-labels"))
+        kind = LabelKind::CheckIn;
+    else
+        return usageError(QStringLiteral("print: unknown document \"%1\"").arg(args.front()));
+    StderrPrompter prompter;
+    Tdmod dm(QDir(home).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    LabelOptions labels;
+    if (options.contains(QStringLiteral("--start")))
+        labels.startButton = options.value(QStringLiteral("--start")).toInt();
+    if (const QString error = writeLabelsPdf(dm, kind, labels, pdf); !error.isEmpty())
+        return failed(error);
+    return 0;
+}
+
+int list(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() % 2 == 0)
+        return usageError(QStringLiteral("list: LISTING and --name value options"));
+    const QHash<QString, QString> options = documentOptions(args);
+    const QString home = options.value(QStringLiteral("--home"));
+    const QString rtf = options.value(QStringLiteral("--rtf"));
+    const QString txt = options.value(QStringLiteral("--txt"));
+    if (home.isEmpty() || rtf.isEmpty() == txt.isEmpty())
+        return usageError(QStringLiteral("list: --home and one of --rtf or --txt are needed"));
+    if (args.front() != QLatin1String("breeds-entered"))
+        return usageError(QStringLiteral("list: unknown listing \"%1\"").arg(args.front()));
+    StderrPrompter prompter;
+    Tdmod dm(QDir(home).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    const Listing listing = breedsEnteredListing(dm);
+    QFile out(rtf.isEmpty() ? txt : rtf);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failed(QStringLiteral("%1 cannot be written").arg(out.fileName()));
+    out.write(rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing));
+    return out.flush() ? 0 : failed(QStringLiteral("%1 could not be written completely").arg(out.fileName()));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -181,5 +275,12 @@ int main(int argc, char* argv[])
         return check(args);
     if (command == QLatin1String("demo"))
         return demo(args);
+    if (command == QLatin1String("print") || command == QLatin1String("list")) {
+        // Documents lay out text with real fonts, which needs a GUI application, but no screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return command == QLatin1String("print") ? print(args) : list(args);
+    }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }

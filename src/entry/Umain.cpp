@@ -8,6 +8,8 @@
 #include "data/Utexts.h"
 #include "entry/Uentrypanel.h"
 #include "entry/Ushwgrid.h"
+#include "comms/list/Ulistform.h"
+#include "masters/Ubreeds.h"
 #include "masters/Uowneredit.h"
 #include "masters/Uowners.h"
 #include "setup/Ushowdates.h"
@@ -370,6 +372,20 @@ void TMainForm::openTool(const QString& caption)
         GridClick();
         return;
     }
+    if (caption == QLatin1String("Breeds")) {
+        BreedsClick();
+        return;
+    }
+    if (caption == QLatin1String("Breeds Entered Listing")) {
+        detachEntries();
+        {
+            auto listing = newBreedsEnteredForm(dm_, prompter_, this);
+            runModal_(*listing);
+        }
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
     if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
@@ -408,6 +424,19 @@ void TMainForm::OwnersClick()
     panel_->loadOwnerPickList();
     if (showIsOpen())
         panel_->showEntry();
+}
+
+void TMainForm::BreedsClick()
+{
+    try {
+        TBreedForm breeds(dm_, prompter_, this);
+        if (breeds.activate())
+            runModal_(breeds);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    if (showIsOpen())
+        panel_->loadBreedPickList();
 }
 
 void TMainForm::GridClick()

@@ -60,6 +60,7 @@ public:
     void PackClick();
     void OwnersClick();
     void GridClick();
+    void BreedsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -225,3 +225,17 @@ TEST_F(MainFormOrders, TheGridWindowHandsBackItsOrderAndEntry)
     EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Team #"));
     EXPECT_EQ(f.dm.TzDbf1.Peek(9, f.dm.TzDbf1.RecNo()), "105  ");
 }
+
+TEST_F(MainFormOrders, BreedsAndTheBreedsEnteredListingOpenTheirWindows)
+{
+    QStringList titles;
+    form->setModalRunner([&titles](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Breeds"))->trigger();
+    form->command(QStringLiteral("Breeds Entered Listing"))->trigger();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[1], QStringLiteral("Breeds Entered List"));
+    EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}

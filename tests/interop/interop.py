@@ -97,6 +97,29 @@ expect("demo entries", len(list(show)) + len(list(show.deleted)), 40)
 again = subprocess.run([cli, "demo", demo], capture_output=True, text=True)
 expect("demo over a folder with data", again.returncode, 1)
 
+# Documents of the demo show through the command line: labels to PDF, a listing to text.
+labels = os.path.join(work, "team.pdf")
+printed = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show", "1", "--pdf", labels],
+                         capture_output=True, text=True)
+expect("team labels printed", printed.returncode, 0)
+info = subprocess.run(["pdfinfo", labels], capture_output=True, text=True).stdout
+expect("team labels on two sheets", [l.split()[-1] for l in info.splitlines() if l.startswith("Pages:")], ["2"])
+words = subprocess.run(["pdftotext", labels, "-"], capture_output=True, text=True).stdout.split()
+live = [r for r in show]
+expect("every live entry has its label", all(r["ARM"].strip() in words for r in live), True)
+breeds = os.path.join(work, "breeds.txt")
+listed = subprocess.run([cli, "list", "breeds-entered", "--home", demo, "--show", "1", "--txt", breeds],
+                        capture_output=True, text=True)
+expect("breeds listing written", listed.returncode, 0)
+with open(breeds, encoding="utf-8") as f:
+    listing = f.read().splitlines()
+expect("breeds listing heading", listing[0].split("\t"), ["Breed".ljust(30), "Number of Entries"])
+counted = sum(int(l.split("\t")[1]) for l in listing[1:] if "\t" in l)
+expect("breeds listing counts the live entries", counted, len(live))
+missing = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show", "9", "--pdf", labels],
+                         capture_output=True, text=True)
+expect("a show that is not there", missing.returncode, 1)
+
 for f in failures:
     print("FAIL", f)
 print(f"{0 if failures else 1} passed, {len(failures)} failed")
