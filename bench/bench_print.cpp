@@ -4,7 +4,7 @@
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
 #include "data/Ufolders.h"
-#include "data/Uprompter.h"
+#include "BenchPrompter.h"
 #include "paperwork/labels/Uteamlabels.h"
 
 #include <benchmark/benchmark.h>
@@ -13,21 +13,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    void information(const QString&) override {}
-    void error(const QString& text) override { qWarning("%s", qPrintable(text)); }
-    bool confirm(const QString&) override { return true; }
-    QChar message(const QString&, const QString& buttons, Mark, const QString&) override
-    {
-        return messageAnswerLetter(messageButtons(buttons).front());
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
-    bool print(PrintRequest&) override { return false; }
-};
 
 void BM_TeamLabelsToPdf(benchmark::State& state)
 {

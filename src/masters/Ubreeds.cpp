@@ -8,6 +8,7 @@
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"
+#include "ui/Urecordgrid.h"
 #include "ui/Uwinpos.h"
 
 #include <QApplication>
@@ -74,14 +75,10 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     buildMenus();
 
-    grid_ = new QTableView(this);
     model_ = new BreedGridModel(dm_.Breeds, prompter_, this);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_ = new TRecordGrid(model_, dm_.Breeds, prompter_, this);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
-    grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 340);
     layout->addWidget(grid_, 1);
@@ -141,8 +138,6 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &TBreedForm::SaveClick);
     connect(cancel_, &QPushButton::clicked, this, &TBreedForm::CancelClick);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { gridRowChosen(current.row()); });
 
     resize(620, 560);
     centreOnScreen(this);
@@ -225,7 +220,7 @@ void TBreedForm::followState()
     save_->setEnabled(changing);
     cancel_->setEnabled(changing);
     if (!changing)
-        reloadGrid();
+        grid_->reload();
 }
 
 void TBreedForm::showRecord()
@@ -234,37 +229,7 @@ void TBreedForm::showRecord()
     recordPanel_->setText(QStringLiteral("Rec # %1 / %2").arg(t.RecNo(), 3).arg(t.RecordCount(), 3));
     const bool marked = t.Active() && t.state() != dbf::TTzDbf::State::Insert && t.RecNo() != 0 && t.Deleted();
     deleted_->setText(marked ? QStringLiteral("DELETED") : QString());
-    selectCurrentRow();
-}
-
-void TBreedForm::reloadGrid()
-{
-    model_->reload();
-    selectCurrentRow();
-}
-
-void TBreedForm::selectCurrentRow()
-{
-    const int row = model_->rowOf(dm_.Breeds.Active() ? dm_.Breeds.RecNo() : 0);
-    choosingRow_ = true;
-    if (row < 0)
-        grid_->selectionModel()->clearCurrentIndex();
-    else
-        grid_->selectRow(row);
-    choosingRow_ = false;
-}
-
-void TBreedForm::gridRowChosen(int row)
-{
-    const int recNo = model_->recNoAt(row);
-    if (choosingRow_ || recNo == 0 || recNo == dm_.Breeds.RecNo())
-        return;
-    try {
-        // Moving to another row posts a pending change first.
-        dm_.Breeds.Go(recNo);
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-    }
+    grid_->selectCurrentRow();
 }
 
 void TBreedForm::editCell(int column)
@@ -301,7 +266,7 @@ void TBreedForm::FindClick()
     }
     if (!found)
         prompter_.information(QStringLiteral("Could not find Breed ") + text);
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 
@@ -321,7 +286,7 @@ void TBreedForm::AddClick()
         prompter_.error(QString::fromUtf8(e.what()));
         return;
     }
-    reloadGrid();
+    grid_->reload();
     showRecord();
     editCell(0);
 }
@@ -346,7 +311,7 @@ void TBreedForm::DeleteClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromUtf8(e.what()));
     }
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 
@@ -384,7 +349,7 @@ void TBreedForm::PackClick()
     }
     QApplication::restoreOverrideCursor();
     t.First();
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 

@@ -9,6 +9,7 @@
 // TListForm made by newBreedsEnteredForm.
 
 #include "comms/list/Ulisting.h"
+#include "ui/Urecordgrid.h"
 
 #include <QDialog>
 #include <QString>
@@ -72,9 +73,6 @@ private:
     void buildMenus();
     void followState();
     void showRecord();
-    void reloadGrid();
-    void selectCurrentRow();
-    void gridRowChosen(int row);
     void editCell(int column);
 
     Tdmod& dm_;
@@ -88,11 +86,10 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     TDbNavigator* navigator_ = nullptr;
-    QTableView* grid_ = nullptr;
+    TRecordGrid* grid_ = nullptr;
     TTableModel* model_ = nullptr;
     std::vector<QAction*> commands_;
     QLabel* recordPanel_ = nullptr;
-    bool choosingRow_ = false;
 };
 
 // The breeds-entered listing of the open show: a heading, one line per breed with its number

@@ -13,6 +13,7 @@
 #include "ui/Ugridmodel.h"
 #include "ui/Ukeyprefs.h"
 #include "ui/Unavbar.h"
+#include "ui/Urecordgrid.h"
 #include "ui/Uwinpos.h"
 
 #include <QActionGroup>
@@ -151,13 +152,8 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     }
     layout->addLayout(buttons);
 
-    grid_ = new QTableView(this);
     model_ = new TTableModel(dm_.Owners, prompter_, kGridColumns, this);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->setVisible(false);
+    grid_ = new TRecordGrid(model_, dm_.Owners, prompter_, this);
     layout->addWidget(grid_, 1);
 
     auto* status = new QStatusBar(this);
@@ -175,8 +171,6 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &TOwnerForm::SaveClick);
     connect(cancel_, &QPushButton::clicked, this, &TOwnerForm::CancelClick);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { gridRowChosen(current.row()); });
     boxRules_ = new OwnerBoxRules(box(QStringLiteral("state")), box(QStringLiteral("country")), this);
 
     keys_ = new KeyboardPrefs(this);
@@ -286,7 +280,7 @@ void TOwnerForm::followState()
     // A row chosen in the grid would post the half-made record.
     grid_->setEnabled(!changing);
     if (!changing)
-        reloadGrid();
+        grid_->reload();
 }
 
 void TOwnerForm::showRecord()
@@ -297,7 +291,7 @@ void TOwnerForm::showRecord()
     const QDate modified = t.Active() ? dateFromField(QString::fromStdString(t.AsDate("modified"))) : QDate();
     modifiedBox_->setText(dateText(modified));
     showDeletedLook();
-    selectCurrentRow();
+    grid_->selectCurrentRow();
 }
 
 void TOwnerForm::showDeletedLook()
@@ -314,35 +308,6 @@ void TOwnerForm::showDeletedLook()
         b->setPalette(look);
     ownerIdBox_->setPalette(look);
     modifiedBox_->setPalette(look);
-}
-
-void TOwnerForm::reloadGrid()
-{
-    model_->reload();
-    selectCurrentRow();
-}
-
-void TOwnerForm::selectCurrentRow()
-{
-    const int row = model_->rowOf(dm_.Owners.Active() ? dm_.Owners.RecNo() : 0);
-    choosingRow_ = true;
-    if (row < 0)
-        grid_->selectionModel()->clearCurrentIndex();
-    else
-        grid_->selectRow(row);
-    choosingRow_ = false;
-}
-
-void TOwnerForm::gridRowChosen(int row)
-{
-    const int recNo = model_->recNoAt(row);
-    if (choosingRow_ || recNo == 0 || recNo == dm_.Owners.RecNo())
-        return;
-    try {
-        dm_.Owners.Go(recNo);
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-    }
 }
 
 // --- Commands ----------------------------------------------------------------------------------------
@@ -364,7 +329,7 @@ void TOwnerForm::OrderClick(const std::string& tag)
         if (a->isCheckable())
             a->setChecked(a->data().toString().toStdString() == order.tag);
     }
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 
@@ -463,7 +428,7 @@ void TOwnerForm::PackClick()
     }
     QApplication::restoreOverrideCursor();
     t.First();
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 
@@ -481,7 +446,7 @@ void TOwnerForm::RemoveAllClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromUtf8(e.what()));
     }
-    reloadGrid();
+    grid_->reload();
     showRecord();
 }
 

@@ -5,6 +5,8 @@
 // chooses; Find, Add, Edit, Delete/UnDelete, Save and Cancel; packing away the deleted owners
 // and emptying the table. Opened modally from the main window and released when closed.
 
+#include "ui/Urecordgrid.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -81,9 +83,6 @@ private:
     void followState();
     void showRecord();
     void showDeletedLook();
-    void reloadGrid();
-    void selectCurrentRow();
-    void gridRowChosen(int row);
     QChar ask(const QString& question, const QString& buttons);
 
     Tdmod& dm_;
@@ -103,11 +102,10 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;
     TDbNavigator* navigator_ = nullptr;
-    QTableView* grid_ = nullptr;
+    TRecordGrid* grid_ = nullptr;
     TTableModel* model_ = nullptr;
     std::vector<QAction*> commands_;
     QLabel* recordPanel_ = nullptr;
     QLabel* orderPanel_ = nullptr;
     bool autoCaps_ = true;
-    bool choosingRow_ = false;
 };
