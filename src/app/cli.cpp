@@ -10,6 +10,7 @@
 #include "comms/list/Urtfwrite.h"
 #include "masters/Ubreeds.h"
 #include "paperwork/labels/Uteamlabels.h"
+#include "paperwork/reports/Uclasscounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ const char* const kUsage =
     "                 make a sample program folder: masters, one show of N entries (120) over\n"
     "                 D days (2), judge assignments; refused where a secretary's data already is\n"
     "  print DOCUMENT --home H --show N [--start K] --pdf OUT\n"
-    "                 render a document to PDF: team-labels, checkin-labels\n"
+    "                 render a document to PDF: class-counts, team-labels, checkin-labels\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
     "  --version      print the program version\n"
@@ -208,17 +209,19 @@ int print(const QStringList& args)
     const QString home = options.value(QStringLiteral("--home"));
     if (pdf.isEmpty() || home.isEmpty())
         return usageError(QStringLiteral("print: --home and --pdf are needed"));
-    LabelKind kind;
-    if (args.front() == QLatin1String("team-labels"))
-        kind = LabelKind::TeamNumbers;
-    else if (args.front() == QLatin1String("checkin-labels"))
-        kind = LabelKind::CheckIn;
-    else
-        return usageError(QStringLiteral("print: unknown document \"%1\"").arg(args.front()));
+    const QString document = args.front();
+    if (document != QLatin1String("team-labels") && document != QLatin1String("checkin-labels")
+        && document != QLatin1String("class-counts"))
+        return usageError(QStringLiteral("print: unknown document \"%1\"").arg(document));
     StderrPrompter prompter;
     Tdmod dm(QDir(home).absolutePath(), prompter);
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);
+    if (document == QLatin1String("class-counts")) {
+        const QString error = writeClassCountsPdf(dm, prompter, pdf);
+        return error.isEmpty() ? 0 : failed(error);
+    }
+    const LabelKind kind = document == QLatin1String("team-labels") ? LabelKind::TeamNumbers : LabelKind::CheckIn;
     LabelOptions labels;
     if (options.contains(QStringLiteral("--start")))
         labels.startButton = options.value(QStringLiteral("--start")).toInt();

@@ -62,7 +62,9 @@ public:
     // show is closed first. A missing catalogue folder is made.
     void openJudgeAssignments(const QString& showNumberText);
     void openResults(const QString& showNumberText);
-    // Work tables: opened afresh and emptied.
+    // Work tables: opened afresh and emptied. A window that keeps a work table of its own
+    // opens it with openWorkTable.
+    void openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def);
     void openJudgesBook();
     void openScoreLabels();
     void openRibbons();
@@ -115,7 +117,6 @@ private:
     // A table with a fixed file in the master or program-data folder.
     void openMaster(dbf::TTzDbf& table, const tables::TableDef& def);
     void openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText);
-    void openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def);
     void reportOpen(const dbf::TTzDbf& table);
     void attachEvents();
 

@@ -1,31 +1,5 @@
 #include "paperwork/labels/Ulabelsheet.h"
 
-#include <type_traits>
-
-namespace {
-
-PageItem movedBy(PageItem item, QPointF offset)
-{
-    std::visit(
-        [offset](auto& it) {
-            using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, TextItem>) {
-                it.posMm += offset;
-            } else if constexpr (std::is_same_v<T, LineItem>) {
-                it.fromMm += offset;
-                it.toMm += offset;
-            } else if constexpr (std::is_same_v<T, RectItem>) {
-                it.rectMm.translate(offset);
-            } else {
-                it.centreMm += offset;
-            }
-        },
-        item);
-    return item;
-}
-
-}  // namespace
-
 QString LabelRun::endText() const
 {
     return aborted ? kPrintingAbortedText : kAllDoneText;

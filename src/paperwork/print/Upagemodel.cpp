@@ -1,5 +1,7 @@
 #include "paperwork/print/Upagemodel.h"
 
+#include <type_traits>
+
 TextItem& Page::addText(QPointF posMm, const QString& text, const QString& family, double pointSize)
 {
     TextItem item;
@@ -22,7 +24,31 @@ RectItem& Page::addRect(const QRectF& rectMm, double lineWidthMm, bool filled)
 
 CircleItem& Page::addCircle(QPointF centreMm, double radiusMm, double lineWidthMm)
 {
-    return std::get<CircleItem>(items.emplace_back(CircleItem{centreMm, radiusMm, lineWidthMm}));
+    CircleItem item;
+    item.centreMm = centreMm;
+    item.radiusMm = radiusMm;
+    item.lineWidthMm = lineWidthMm;
+    return std::get<CircleItem>(items.emplace_back(item));
+}
+
+PageItem movedBy(PageItem item, QPointF offset)
+{
+    std::visit(
+        [offset](auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, TextItem>) {
+                it.posMm += offset;
+            } else if constexpr (std::is_same_v<T, LineItem>) {
+                it.fromMm += offset;
+                it.toMm += offset;
+            } else if constexpr (std::is_same_v<T, RectItem>) {
+                it.rectMm.translate(offset);
+            } else {
+                it.centreMm += offset;
+            }
+        },
+        item);
+    return item;
 }
 
 Page& PageModel::addPage()

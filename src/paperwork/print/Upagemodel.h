@@ -50,10 +50,13 @@ struct RectItem {
     bool filled = false;
 };
 
+// An ellipse when radiusYMm is set; a filled one is solid black.
 struct CircleItem {
     QPointF centreMm;
     double radiusMm = 0.0;
     double lineWidthMm = 0.25;
+    double radiusYMm = 0.0;  // 0: the same as radiusMm
+    bool filled = false;
 };
 
 using PageItem = std::variant<TextItem, LineItem, RectItem, CircleItem>;
@@ -87,6 +90,9 @@ struct PageModel {
     // Where the printable area lies on the paper.
     QRectF printableMm() const;
 };
+
+// The item moved by offsetMm.
+PageItem movedBy(PageItem item, QPointF offsetMm);
 
 // The texts of a page in the order they were added.
 QStringList textsOn(const Page& page);

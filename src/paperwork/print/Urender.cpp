@@ -102,9 +102,11 @@ struct ItemPainter {
     void operator()(const CircleItem& item) const
     {
         painter.setPen(penOf(item.lineWidthMm, dotsPerMm));
+        painter.setBrush(item.filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+        const double rx = item.radiusMm * dotsPerMm;
+        const double ry = (item.radiusYMm > 0 ? item.radiusYMm : item.radiusMm) * dotsPerMm;
+        painter.drawEllipse(at(item.centreMm), rx, ry);
         painter.setBrush(Qt::NoBrush);
-        const double r = item.radiusMm * dotsPerMm;
-        painter.drawEllipse(at(item.centreMm), r, r);
     }
 };
 
