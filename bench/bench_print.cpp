@@ -1,11 +1,13 @@
-// Printing a 5,000-entry show's team-number labels to PDF: the label run over the page model,
-// then the renderer.
+// Printing a 5,000-entry show's documents to PDF: the team-number labels (the label run over
+// the page model, then the renderer) and the class counts (counting the entries into the work
+// table, the report writer, the renderer).
 
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
 #include "data/Ufolders.h"
 #include "BenchPrompter.h"
 #include "paperwork/labels/Uteamlabels.h"
+#include "paperwork/reports/Uclasscounts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,30 +16,53 @@
 
 namespace {
 
-void BM_TeamLabelsToPdf(benchmark::State& state)
-{
+// A program folder with a 5,000-entry demo show open.
+struct DemoShow {
     QTemporaryDir home;
     SilentPrompter prompter;
-    DemoOptions options;
-    options.entries = 5000;
-    const DemoResult demo = makeDemoFolder(home.path(), options, prompter);
-    Tdmod dm(home.path(), prompter);
-    dm.startUp();
-    dm.openShowFile(demo.showFile);
-    const QString pdf = home.path() + QStringLiteral("/team.pdf");
+    Tdmod dm{home.path(), prompter};
+    QString pdf = home.path() + QStringLiteral("/out.pdf");
+
+    DemoShow()
+    {
+        DemoOptions options;
+        options.entries = 5000;
+        const DemoResult demo = makeDemoFolder(home.path(), options, prompter);
+        dm.startUp();
+        dm.openShowFile(demo.showFile);
+    }
+};
+
+void BM_TeamLabelsToPdf(benchmark::State& state)
+{
+    DemoShow show;
     for (auto _ : state) {
-        const QString error = writeLabelsPdf(dm, LabelKind::TeamNumbers, LabelOptions{}, pdf);
+        const QString error = writeLabelsPdf(show.dm, LabelKind::TeamNumbers, LabelOptions{}, show.pdf);
         if (!error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
             break;
         }
     }
-    state.counters["labels"] = dm.TzDbf1.RecordCount();
+    state.counters["labels"] = show.dm.TzDbf1.RecordCount();
+}
+
+void BM_ClassCountsToPdf(benchmark::State& state)
+{
+    DemoShow show;
+    for (auto _ : state) {
+        const QString error = writeClassCountsPdf(show.dm, show.prompter, show.pdf);
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["entries"] = show.dm.TzDbf1.RecordCount();
 }
 
 }  // namespace
 
 BENCHMARK(BM_TeamLabelsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClassCountsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 #include "masters/Ubreeds.h"
 #include "masters/Uowneredit.h"
 #include "masters/Uowners.h"
+#include "paperwork/reports/Uclasscounts.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
 #include "tools/Ucalc.h"
@@ -386,6 +387,10 @@ void TMainForm::openTool(const QString& caption)
         entries_->refresh();
         return;
     }
+    if (caption == QLatin1String("Class Counts (Summaries - with Divisions)")) {
+        ClassCountsClick();
+        return;
+    }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
     if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
@@ -407,6 +412,19 @@ void TMainForm::openTool(const QString& caption)
         readPreferences();
     }
     notAvailable(caption);
+}
+
+void TMainForm::ClassCountsClick()
+{
+    detachEntries();
+    try {
+        TfrmClassCounts counts(dm_, prompter_);
+        counts.preview(this, runModal_);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
 }
 
 void TMainForm::OwnersClick()

@@ -59,6 +59,7 @@ public:
     void HideDeletesClick();
     void PackClick();
     void OwnersClick();
+    void ClassCountsClick();
     void GridClick();
     void BreedsClick();
 

@@ -2,6 +2,7 @@
 #include "entry/Umain.h"
 #include "entry/Uorders.h"
 #include "entry/Ushwgrid.h"
+#include "paperwork/print/Upreview.h"
 #include "ui/Unavbar.h"
 
 #include <QAction>
@@ -237,5 +238,26 @@ TEST_F(MainFormOrders, BreedsAndTheBreedsEnteredListingOpenTheirWindows)
     form->command(QStringLiteral("Breeds Entered Listing"))->trigger();
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[1], QStringLiteral("Breeds Entered List"));
+    EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormOrders, ClassCountsOpenTheirPreviewAndLeaveTheEntryWhereItWas)
+{
+    form->command(QStringLiteral("Team #"))->trigger();
+    f.dm.TzDbf1.Last();
+    const int recNo = f.dm.TzDbf1.RecNo();
+    PageModel shown;
+    form->setModalRunner([&shown](QDialog& dialog) {
+        shown = dynamic_cast<TPreviewForm&>(dialog).model();
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Class Counts (Summaries - with Divisions)"))->trigger();
+    ASSERT_EQ(shown.pageCount(), 1);
+    EXPECT_NE(findText(shown.pages[0], QStringLiteral("Class Counts - Summary Of Entries by Day")), nullptr);
+    // The deleted entry is not counted: four entries on the one day.
+    const QStringList texts = textsOn(shown.pages[0]);
+    EXPECT_EQ(texts.at(texts.indexOf(QStringLiteral("All Entries for Day")) + 1), QStringLiteral("4"));
+    EXPECT_EQ(f.dm.TzDbf1.RecNo(), recNo);
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
 }
