@@ -12,6 +12,8 @@
 #include "masters/Ubreeds.h"
 #include "masters/Uowneredit.h"
 #include "masters/Uowners.h"
+#include "paperwork/labels/Uarmlab.h"
+#include "paperwork/labels/Ucheckinlab.h"
 #include "paperwork/reports/Uclasscounts.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
@@ -391,6 +393,10 @@ void TMainForm::openTool(const QString& caption)
         ClassCountsClick();
         return;
     }
+    if (caption == QLatin1String("Team #'s") || caption == QLatin1String("Check-In Envelopes Labels")) {
+        LabelsClick(caption == QLatin1String("Team #'s") ? LabelKind::TeamNumbers : LabelKind::CheckIn);
+        return;
+    }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
     if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
@@ -420,6 +426,26 @@ void TMainForm::ClassCountsClick()
     try {
         TfrmClassCounts counts(dm_, prompter_);
         counts.preview(this, runModal_);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::LabelsClick(LabelKind kind)
+{
+    detachEntries();
+    try {
+        if (kind == LabelKind::TeamNumbers) {
+            TArmbandLabForm labels(dm_, prompter_, this);
+            labels.setModalRunner(runModal_);
+            runModal_(labels);
+        } else {
+            TCheckinLabForm labels(dm_, prompter_, this);
+            labels.setModalRunner(runModal_);
+            runModal_(labels);
+        }
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }

@@ -23,6 +23,7 @@ class TDbNavigator;
 class TEntryPanel;
 class TOwnerEditForm;
 class Tdmod;
+enum class LabelKind;
 
 class TMainForm : public QMainWindow {
 public:
@@ -60,6 +61,7 @@ public:
     void PackClick();
     void OwnersClick();
     void ClassCountsClick();
+    void LabelsClick(LabelKind kind);
     void GridClick();
     void BreedsClick();
 

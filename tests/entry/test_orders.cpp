@@ -2,6 +2,7 @@
 #include "entry/Umain.h"
 #include "entry/Uorders.h"
 #include "entry/Ushwgrid.h"
+#include "paperwork/labels/Ucheckinlab.h"
 #include "paperwork/print/Upreview.h"
 #include "ui/Unavbar.h"
 
@@ -259,5 +260,24 @@ TEST_F(MainFormOrders, ClassCountsOpenTheirPreviewAndLeaveTheEntryWhereItWas)
     EXPECT_EQ(texts.at(texts.indexOf(QStringLiteral("All Entries for Day")) + 1), QStringLiteral("4"));
     EXPECT_EQ(f.dm.TzDbf1.RecNo(), recNo);
     EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+    EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormOrders, TheLabelMenuOpensTheTeamNumberAndCheckInWindows)
+{
+    QStringList titles;
+    std::size_t checkInLabels = 0;
+    form->setModalRunner([&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        if (auto* checkIn = dynamic_cast<TCheckinLabForm*>(&dialog)) {
+            checkIn->activate();
+            checkInLabels = checkIn->records().size();
+        }
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Team #'s"))->trigger();
+    form->command(QStringLiteral("Check-In Envelopes Labels"))->trigger();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Armband Labels"), QStringLiteral("Check-In Envelope Labels")}));
+    EXPECT_EQ(checkInLabels, 4u) << "one label for each owner of an entry not deleted";
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
 }
