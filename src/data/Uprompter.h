@@ -30,6 +30,7 @@ struct PrintRequest {
     int fromPage = 0;            // 0 for every page
     int toPage = 0;
     bool landscape = false;
+    QString outputFile;          // a PDF file chosen instead of a printer ("Print to File")
 };
 
 class Prompter {

@@ -132,5 +132,6 @@ bool QtPrompter::print(PrintRequest& request)
     request.fromPage = printer.fromPage();
     request.toPage = printer.toPage();
     request.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    request.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     return true;
 }

@@ -207,6 +207,19 @@ TEST_F(Pdf, PrintingTakesThePageRangeAndCopies)
     }
 }
 
+TEST_F(Pdf, PrintingToAFileChosenInTheDialogWritesThatFile)
+{
+    PageModel model;
+    model.addPage().addText({0, 0}, QStringLiteral("counts"));
+    PrintRequest request;
+    request.title = QStringLiteral("Class Counts");
+    request.printerName = QStringLiteral("no-such-printer");
+    request.outputFile = file(QStringLiteral("chosen.pdf"));
+    ASSERT_TRUE(printModel(model, request));
+    ASSERT_EQ(pdfWords(request.outputFile).size(), 1u);
+    EXPECT_EQ(pdfWords(request.outputFile).front().text, QStringLiteral("counts"));
+}
+
 TEST_F(Pdf, FamiliesAreTakenByName)
 {
     // Courier New is fixed-pitch and Arial is not: narrow and wide letters tell them apart.

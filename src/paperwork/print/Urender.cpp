@@ -194,9 +194,10 @@ bool writePdf(const PageModel& model, const QString& path, const QString& title)
 bool printModel(const PageModel& model, const PrintRequest& request, const QString& outputFile)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!outputFile.isEmpty()) {
+    const QString pdf = outputFile.isEmpty() ? request.outputFile : outputFile;
+    if (!pdf.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
+        printer.setOutputFileName(pdf);
     } else if (!request.printerName.isEmpty()) {
         printer.setPrinterName(request.printerName);
     }

@@ -39,5 +39,6 @@ bool writePdf(const PageModel& model, const QString& path, const QString& title)
 
 // Prints the model on the printer chosen in a print dialog: its name (the default printer
 // when empty), copies and page range; the job is named after the request's title. With an
-// outputFile the job goes to that PDF file instead of a printer.
+// outputFile, or the request's own (the dialog's "Print to File"), the job goes to that PDF
+// file instead of a printer.
 bool printModel(const PageModel& model, const PrintRequest& request, const QString& outputFile = {});
