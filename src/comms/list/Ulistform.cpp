@@ -1,5 +1,6 @@
 #include "comms/list/Ulistform.h"
 
+#include "comms/list/Uprintprogress.h"
 #include "comms/list/Urtfwrite.h"
 #include "data/Uprompter.h"
 #include "paperwork/print/Urender.h"
@@ -256,6 +257,14 @@ void TListForm::SaveAsClick()
 
 void TListForm::PrintClick()
 {
+    if (options_.printPath == PrintPath::RichText)
+        printRich();
+    else
+        printLines();
+}
+
+void TListForm::printLines()
+{
     const PageModel model = linePrinterModel(listing(), options_.printTitle);
     PrintRequest request;
     request.title = options_.printTitle;
@@ -267,6 +276,28 @@ void TListForm::PrintClick()
         prompter_.information(QStringLiteral("All Data sent to Printer"));
     else
         prompter_.information(QStringLiteral("The print job did not finish printing"));
+}
+
+void TListForm::printRich()
+{
+    const Listing now = listing();
+    PrintRequest request;
+    request.title = jobTitleOf(now);
+    request.landscape = options_.landscape;
+    if (!prompter_.print(request))
+        return;
+    // No job runs here, so neither change can be refused.
+    richPrinter_.setTitle(request.title);
+    richPrinter_.setLandscape(options_.landscape || request.landscape);
+
+    TPrintProgressForm progress(this);
+    richPrinter_.setProgress([&progress](const PrintProgress& report) { progress.report(report); });
+    progress.show();
+    const std::optional<QString> error = richPrinter_.print(now, request, printSink_);
+    richPrinter_.setProgress({});
+    progress.close();
+    if (error)
+        prompter_.error(*error);
 }
 
 void TListForm::SelectAllClick()

@@ -5,11 +5,14 @@
 // editable in a rich-text area, and saved (RTF or text), copied or printed from what the area
 // holds at that moment, so the secretary's edits go out with it.
 //
-// The printing here is the line printer: one listing line per printed line in Arial 10, the
-// title repeated at the top of every page. Its arithmetic is done in printer pixels at 600 dpi
-// and then turned into a page model, so every printer gets the same pages.
+// A window prints by one of two paths. The line printer: one listing line per printed line in
+// Arial 10, the title repeated at the top of every page; its arithmetic is done in printer
+// pixels at 600 dpi and then turned into a page model, so every printer gets the same pages.
+// The rich-text printer (Urichprint.h): the listing with its fonts and tab stops under a header
+// and a footer, with a progress window while the job runs.
 
 #include "comms/list/Ulisting.h"
+#include "comms/list/Urichprint.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QDialog>
@@ -46,6 +49,8 @@ LinePrinterMetrics linePrinterMetrics(double pageHeightMm, int dpiX = 600, int d
 // stand for the printer's unprintable border, which the line printer's canvas starts inside.
 PageModel linePrinterModel(const Listing& listing, const QString& title, int dpiX = 600, int dpiY = 600);
 
+enum class PrintPath { LinePrinter, RichText };
+
 struct ListFormOptions {
     QString caption;
     QString filter = QStringLiteral("Text files (*.rtf)|*.rtf");
@@ -53,7 +58,11 @@ struct ListFormOptions {
     QString proposedName;
     // A rich-text area saves RTF whatever the extension chosen; a plain one saves text.
     bool richText = true;
-    QString printTitle;  // the job's title and the title printed on every page
+    PrintPath printPath = PrintPath::LinePrinter;
+    // The job's title and the title printed on every page. The rich-text path falls back to
+    // the listing's first line when it is empty.
+    QString printTitle;
+    // When set, the rich-text path prints landscape whatever the print dialog chose.
     bool landscape = false;
     QString closeCaption = QStringLiteral("Close");
 };
@@ -77,6 +86,8 @@ public:
     // A menu command by its caption ("Save As", "Copy", ...); nullptr if none.
     QAction* command(const QString& caption) const;
     void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
+    // The window's rich-text printer; its title and orientation are set by each print.
+    const TRichPrinter& richPrinter() const { return richPrinter_; }
 
     void SaveAsClick();
     void PrintClick();
@@ -92,11 +103,14 @@ protected:
 
 private:
     double dpi() const;
+    void printLines();
+    void printRich();
 
     ListFormOptions options_;
     Builder builder_;
     Prompter& prompter_;
     PrintSink printSink_;
+    TRichPrinter richPrinter_;
     QTextEdit* text_ = nullptr;
     QPushButton* close_ = nullptr;
     QList<QAction*> commands_;
