@@ -116,6 +116,15 @@ with open(breeds, encoding="utf-8") as f:
 expect("breeds listing heading", listing[0].split("\t"), ["Breed".ljust(30), "Number of Entries"])
 counted = sum(int(l.split("\t")[1]) for l in listing[1:] if "\t" in l)
 expect("breeds listing counts the live entries", counted, len(live))
+counts = os.path.join(work, "counts.pdf")
+printed = subprocess.run([cli, "print", "class-counts", "--home", demo, "--show", "1", "--pdf", counts],
+                         capture_output=True, text=True)
+expect("class counts printed", printed.returncode, 0)
+words = subprocess.run(["pdftotext", counts, "-"], capture_output=True, text=True).stdout.split()
+at = next(i for i in range(len(words) - 3) if words[i:i + 4] == ["All", "Entries", "for", "Day"])
+per_day = [sum(1 for r in live for name, value in r.items() if name[0] == "D" and name[1] == str(day)
+               and name[2] in "LJ" and value is True) for day in (1, 2)]
+expect("class counts total the live entries' classes per day", [int(w) for w in words[at + 4:at + 6]], per_day)
 missing = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show", "9", "--pdf", labels],
                          capture_output=True, text=True)
 expect("a show that is not there", missing.returncode, 1)
