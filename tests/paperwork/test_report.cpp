@@ -47,6 +47,15 @@ struct Fixture {
         report.pageFooter.addComputed(QStringLiteral("PageNo"), {0, 0},
                                       [this] { return QStringLiteral("p%1").arg(report.pageNumber()); });
     }
+
+    // A group on the class, its header (10 mm) showing the class.
+    ReportGroup& addClassGroup()
+    {
+        ReportGroup& cls = report.addGroup(QStringLiteral("Class"), QStringLiteral("cls"));
+        cls.header.heightMm = 10;
+        cls.header.addField(QStringLiteral("ClassName"), {0, 0}, QStringLiteral("cls"));
+        return cls;
+    }
 };
 
 double yOf(const Page& page, const QString& text)
@@ -107,9 +116,7 @@ TEST(Report, AnEmptySourceStillGivesOnePageWithTitleHeaderSummaryAndFooter)
 TEST(Report, GroupsBreakOnTheirFieldWithFootersAndSums)
 {
     Fixture f;
-    ReportGroup& cls = f.report.addGroup(QStringLiteral("Class"), QStringLiteral("cls"));
-    cls.header.heightMm = 10;
-    cls.header.addField(QStringLiteral("ClassName"), {0, 0}, QStringLiteral("cls"));
+    ReportGroup& cls = f.addClassGroup();
     cls.footer.heightMm = 10;
     cls.footer.addSum(QStringLiteral("ClassSum"), {0, 0}, QStringLiteral("score"), QStringLiteral("Class"));
     f.report.summary.heightMm = 10;
@@ -130,11 +137,9 @@ TEST(Report, NewPagePerGroupRestartsPageSetsAndCountsThemInTwoPasses)
 {
     Fixture f;
     f.report.pageHeader.addPageSet(QStringLiteral("PageSet"), {150, 0});
-    ReportGroup& cls = f.report.addGroup(QStringLiteral("Class"), QStringLiteral("cls"));
+    ReportGroup& cls = f.addClassGroup();
     cls.newPage = true;
     cls.restartPageNumbers = true;
-    cls.header.heightMm = 10;
-    cls.header.addField(QStringLiteral("ClassName"), {0, 0}, QStringLiteral("cls"));
     int passes = 0;
     f.report.onStartPass = [&] { ++passes; };
 
@@ -254,10 +259,7 @@ TEST(Report, AGroupKeptTogetherMovesWholeToTheNextPage)
 {
     for (const bool together : {false, true}) {
         Fixture f;
-        ReportGroup& cls = f.report.addGroup(QStringLiteral("Class"), QStringLiteral("cls"));
-        cls.keepTogether = together;
-        cls.header.heightMm = 10;
-        cls.header.addField(QStringLiteral("ClassName"), {0, 0}, QStringLiteral("cls"));
+        f.addClassGroup().keepTogether = together;
         // A fills 20 of the 23 detail rows of page 1 (with its header 21); B needs 1 + 5 rows.
         Rows rows = classRows({{QStringLiteral("A"), 20}, {QStringLiteral("B"), 5}});
         FedSource source = rows.source();
@@ -271,9 +273,7 @@ TEST(Report, AGroupKeptTogetherMovesWholeToTheNextPage)
 TEST(Report, AGroupHeaderIsNotLeftAloneAtTheFootOfAPage)
 {
     Fixture f;
-    ReportGroup& cls = f.report.addGroup(QStringLiteral("Class"), QStringLiteral("cls"));
-    cls.header.heightMm = 10;
-    cls.header.addField(QStringLiteral("ClassName"), {0, 0}, QStringLiteral("cls"));
+    f.addClassGroup();
     // A's header and 21 dogs leave room for one band: B's header goes over with its dog.
     Rows rows = classRows({{QStringLiteral("A"), 21}, {QStringLiteral("B"), 1}});
     FedSource source = rows.source();

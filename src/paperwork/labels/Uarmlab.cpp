@@ -25,7 +25,6 @@ namespace {
 
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-const QString kPrintFailed = QStringLiteral("The pages could not be printed.");
 
 // Items of the count box before the one-day items.
 constexpr int kFirstDayItem = 2;
@@ -48,15 +47,6 @@ QComboBox* yesNoBox(bool yes, QWidget* parent)
     box->addItems({kYes, kNo});
     box->setCurrentIndex(yes ? 0 : 1);
     return box;
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 // What a label will look like, with the places of its fields named.
@@ -284,7 +274,7 @@ void TArmbandLabForm::PrintClick()
     const LabelRun run = layOut(options());
     // With nothing to print, an empty job would still feed a blank sheet of labels.
     if (!run.placed.empty() && !printSink_(run.model, request)) {
-        prompter_.error(kPrintFailed);
+        prompter_.error(kPagesNotPrintedText);
         return;
     }
     prompter_.information(run.endText());

@@ -19,17 +19,6 @@
 
 namespace {
 
-const QString kPrintFailed = QStringLiteral("The pages could not be printed.");
-
-QLabel* boldLabel(QWidget* parent, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 // What an envelope label will look like.
 QFrame* sampleLabel(QWidget* parent)
 {
@@ -37,7 +26,7 @@ QFrame* sampleLabel(QWidget* parent)
     frame->setFrameShape(QFrame::Box);
     auto* lines = new QVBoxLayout(frame);
     lines->setSpacing(0);
-    lines->addWidget(boldLabel(frame, QStringLiteral("Last Name, First Name")));
+    lines->addWidget(boldLabel(QStringLiteral("Last Name, First Name"), frame));
     for (int i = 0; i < kCheckInDogsPerLabel; ++i)
         lines->addWidget(new QLabel(QStringLiteral("Team #    Dog's Name"), frame));
     return frame;
@@ -55,7 +44,7 @@ TCheckinLabForm::TCheckinLabForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     setModal(true);
 
     auto* side = new QVBoxLayout;
-    recordsLabel_ = boldLabel(this);
+    recordsLabel_ = boldLabel(QString(), this);
     need_ = new QLabel(this);
     sheetsWord_ = new QLabel(this);
     lastSheetCaption_ = new QLabel(SheetCounts::lastSheetCaption(), this);
@@ -196,7 +185,7 @@ void TCheckinLabForm::PrintClick()
 
     // With nothing to print, an empty job would still feed a blank sheet of labels.
     if (!run.placed.empty() && !printSink_(run.model, request)) {
-        prompter_.error(kPrintFailed);
+        prompter_.error(kPagesNotPrintedText);
         return;
     }
     prompter_.information(run.endText());

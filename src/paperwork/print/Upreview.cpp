@@ -162,7 +162,7 @@ void TPreviewForm::PrintButtonClick()
     if (!prompter_.print(request))
         return;
     if (!printSink_(model_, request))
-        prompter_.error(QStringLiteral("The pages could not be printed."));
+        prompter_.error(kPagesNotPrintedText);
 }
 
 void TPreviewForm::SaveButtonClick()

@@ -16,6 +16,9 @@ class QPagedPaintDevice;
 class QPainter;
 struct PrintRequest;
 
+// What a window says when the printer or the PDF file refused the pages.
+inline const QString kPagesNotPrintedText = QStringLiteral("The pages could not be printed.");
+
 // Pages counted from 1, both ends included; 0 at either end means "from the first" or
 // "to the last".
 struct PageRange {
