@@ -78,20 +78,23 @@ QString qtFileFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-namespace {
-QString startPath(const FileDialogRequest& request)
+QString fileDialogStartPath(const FileDialogRequest& request)
 {
     if (request.proposedName.isEmpty())
         return request.folder;
-    if (QFileInfo(request.proposedName).isAbsolute())
-        return request.proposedName;
-    return QDir(request.folder).filePath(request.proposedName);
+    const QString path = QFileInfo(request.proposedName).isAbsolute() ? request.proposedName
+                                                                        : QDir(request.folder).filePath(request.proposedName);
+    const QString withSuffix = path + QLatin1Char('.') + request.defaultExtension;
+    if (!request.defaultExtension.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(withSuffix))
+        return withSuffix;
+    return path;
 }
 
+namespace {
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogRequest& request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, startPath(request), qtFileFilter(request.filter));
+    QFileDialog dialog(parent, request.title, fileDialogStartPath(request), qtFileFilter(request.filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && request.mustExist ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);

@@ -29,3 +29,8 @@ private:
 
 // "Show Databases  (*.dbf)|*.dbf" (description|pattern pairs) as a Qt dialog filter.
 QString qtFileFilter(const QString& filter);
+
+// Where a file dialog opens: the proposed name in the request's folder (the folder alone
+// when nothing is proposed). A name kept without its extension is given the default one
+// when only that file exists, since the dialog offers Open only for a name it can see.
+QString fileDialogStartPath(const FileDialogRequest& request);

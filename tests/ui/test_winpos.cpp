@@ -2,6 +2,8 @@
 #include "ui/Uprompterqt.h"
 #include "ui/Uwinpos.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,35 @@ TEST(WindowPlacement, FirstOpeningWritesItsSectionOnClose)
     EXPECT_NE(p.top, -1);
     EXPECT_EQ(p.width, 320);
     EXPECT_EQ(p.height, 200);
+}
+
+TEST(FileDialogStart, ProposesTheKeptNameWithItsExtensionWhenOnlyThatFileExists)
+{
+    TempHome home;
+    const QString folder = home.path();
+    for (const char* name : {"Show-00001-03-15-2008.dbf", "notes", "notes.dbf"}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString proposed;
+        QString expected;  // in the folder
+    };
+    const Case cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("Show-00001-03-15-2008"), QStringLiteral("Show-00001-03-15-2008.dbf")},
+        {QStringLiteral("Show-00001-03-15-2008.dbf"), QStringLiteral("Show-00001-03-15-2008.dbf")},
+        {QStringLiteral("notes"), QStringLiteral("notes")},
+        {QStringLiteral("Show-00009-03-15-2008"), QStringLiteral("Show-00009-03-15-2008")},
+    };
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.folder = folder;
+        request.defaultExtension = QStringLiteral("dbf");
+        request.proposedName = c.proposed;
+        EXPECT_EQ(fileDialogStartPath(request), c.expected.isEmpty() ? folder : QDir(folder).filePath(c.expected))
+            << c.proposed.toStdString();
+    }
 }
 
 TEST(FileDialogFilter, PairsBecomeQtFilters)

@@ -4,10 +4,12 @@
 #include "paperwork/print/Urender.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -87,6 +89,9 @@ TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, const QString& t
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     scroll_->viewport()->installEventFilter(this);
+    // The screen's size first, for a desktop whose window manager does not maximise dialogs.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     zoomToWidth();
 }
