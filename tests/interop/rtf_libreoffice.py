@@ -1,0 +1,111 @@
+"""A saved listing opened by LibreOffice Writer: the text, fonts, sizes, weights and tab stops
+must come through as the list window showed them.
+
+usage: rtf_libreoffice.py RTF_SAMPLE WORKDIR
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+sample, work = sys.argv[1:3]
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(work)
+rtf = os.path.join(work, "listing.rtf")
+subprocess.run([sample, rtf], check=True)
+profile = "file://" + os.path.join(work, "profile")
+subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to", "odt",
+                "--outdir", work, rtf], check=True, capture_output=True, timeout=300)
+
+NS = {
+    "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+}
+with zipfile.ZipFile(os.path.join(work, "listing.odt")) as odt:
+    content = ET.fromstring(odt.read("content.xml"))
+
+# Every automatic style with what it sets, for looking up the style of a paragraph or span.
+styles = {}
+for s in content.iter(f"{{{NS['style']}}}style"):
+    props = {}
+    for child in s:
+        for key, value in child.attrib.items():
+            props[key.split("}")[1]] = value
+        stops = [t.attrib.get(f"{{{NS['style']}}}position") for t in child.iter(f"{{{NS['style']}}}tab-stop")]
+        if stops:
+            props["tab-stops"] = stops
+    parent = s.attrib.get(f"{{{NS['style']}}}parent-style-name")
+    styles[s.attrib[f"{{{NS['style']}}}name"]] = (props, parent)
+
+
+def style_props(name):
+    props = {}
+    while name in styles:
+        own, parent = styles[name]
+        props = {**own, **props}
+        name = parent
+    return props
+
+
+def text_of(element):
+    parts = [element.text or ""]
+    for child in element:
+        tag = child.tag.split("}")[1]
+        parts.append("\t" if tag == "tab" else " " * int(child.attrib.get(f"{{{NS['text']}}}c", "1")) if tag == "s"
+                     else text_of(child))
+        parts.append(child.tail or "")
+    return "".join(parts)
+
+
+paragraphs = []
+for p in content.iter(f"{{{NS['text']}}}p"):
+    props = style_props(p.attrib.get(f"{{{NS['text']}}}style-name", ""))
+    for span in p.iter(f"{{{NS['text']}}}span"):
+        props = {**props, **style_props(span.attrib.get(f"{{{NS['text']}}}style-name", ""))}
+    paragraphs.append((text_of(p), props))
+
+failures = []
+
+
+def expect(what, got, want):
+    if got != want:
+        failures.append(f"{what}: got {got!r}, want {want!r}")
+
+
+def line(text):
+    for t, props in paragraphs:
+        if t.strip().startswith(text):
+            return t, props
+    failures.append(f"no line starting {text!r}; lines: {[t for t, _ in paragraphs]!r}")
+    return "", {}
+
+
+def inches(value):
+    number, unit = re.match(r"([\d.]+)(\w+)", value).groups()
+    return round(float(number) / {"in": 1, "cm": 2.54, "mm": 25.4, "pt": 72}[unit], 2)
+
+
+title, props = line("Volunteer Workers Listing")
+expect("title font", props.get("font-name"), "Arial")
+expect("title size", props.get("font-size"), "14pt")
+expect("title weight", props.get("font-weight"), "bold")
+sub, props = line("Club ")
+expect("sub-title text", sub, "Club {Braces} \\ Back – Zoë")
+header, props = line("Name")
+expect("header columns", header.split("\t"), ["Name", "Job", "Phone"])
+expect("header size", props.get("font-size"), "10pt")
+expect("header weight", props.get("font-weight"), "bold")
+expect("header tab stops", [inches(s) for s in props.get("tab-stops", [])], [2.08, 4.17])
+record, props = line("Müller")
+expect("record columns", [c.rstrip() for c in record.split("\t")], ["Müller {x} \\y", "Ring steward", "555-0101"])
+expect("record font", props.get("font-name"), "Courier New")
+expect("record size", props.get("font-size"), "9pt")
+expect("record weight", props.get("font-weight", "normal"), "normal")
+
+for f in failures:
+    print("FAIL", f)
+print(f"{0 if failures else 1} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
