@@ -2,6 +2,7 @@
 
 #include "Uversion.h"
 #include "data/Ucheck.h"
+#include "data/Ucodes.h"
 #include "data/Udemo.h"
 #include "data/Udump.h"
 #include "data/Uprompter.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <iostream>
 
@@ -34,7 +36,9 @@ const char* const kUsage =
     "                 make a sample program folder: masters, one show of N entries (120) over\n"
     "                 D days (2), judge assignments; refused where a secretary's data already is\n"
     "  print DOCUMENT --home H --show N [--start K] --pdf OUT\n"
-    "                 render a document to PDF: class-counts, team-labels, checkin-labels\n"
+    "                 render a document to PDF: class-counts, team-labels, checkin-labels;\n"
+    "                 team-labels also takes --order owner|number, --size address|shipping,\n"
+    "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
     "  --version      print the program version\n"
@@ -200,6 +204,51 @@ int failed(const QString& why)
     return 1;
 }
 
+// The team-number window's choices as options: --order owner|number, --size address|shipping,
+// --labels one|each-day|day:N, --call-name/--reg/--owner yes|no, --start K. An error text for
+// a value that is not one of these.
+QString labelOptions(const QHash<QString, QString>& options, LabelOptions& labels)
+{
+    const auto choice = [&](const QString& name, const QStringList& allowed, QString& value) {
+        value = options.value(name, allowed.front());
+        return allowed.contains(value) ? QString() : QStringLiteral("%1 takes %2").arg(name, allowed.join(QLatin1Char('|')));
+    };
+    const QStringList yesNo{QStringLiteral("yes"), QStringLiteral("no")};
+    QString value;
+    if (QString e = choice(QStringLiteral("--order"), {QStringLiteral("owner"), QStringLiteral("number")}, value); !e.isEmpty())
+        return e;
+    labels.order = value == QLatin1String("number") ? TeamLabelOrder::Numerical : TeamLabelOrder::ByOwner;
+    if (QString e = choice(QStringLiteral("--size"), {QStringLiteral("address"), QStringLiteral("shipping")}, value); !e.isEmpty())
+        return e;
+    labels.stock = value == QLatin1String("shipping") ? LabelStockId::Avery5163 : LabelStockId::Avery5160;
+    const std::array<std::pair<QString, bool*>, 3> fields{{{QStringLiteral("--call-name"), &labels.callName},
+                                                           {QStringLiteral("--reg"), &labels.regNumber},
+                                                           {QStringLiteral("--owner"), &labels.ownerName}}};
+    for (const auto& [name, flag] : fields) {
+        if (!options.contains(name))
+            continue;
+        if (QString e = choice(name, yesNo, value); !e.isEmpty())
+            return e;
+        *flag = value == QLatin1String("yes");
+    }
+    const QString count = options.value(QStringLiteral("--labels"), QStringLiteral("one"));
+    bool dayOk = false;
+    const int day = count.startsWith(QLatin1String("day:")) ? count.mid(4).toInt(&dayOk) : 0;
+    if (count == QLatin1String("one")) {
+        labels.count = TeamLabelCount::OnePerEntry;
+    } else if (count == QLatin1String("each-day")) {
+        labels.count = TeamLabelCount::EachDayEntered;
+    } else if (dayOk && day >= 1 && day <= codes::kMaxDays) {
+        labels.count = TeamLabelCount::OneDay;
+        labels.day = day;
+    } else {
+        return QStringLiteral("--labels takes one|each-day|day:N (N from 1 to %1)").arg(codes::kMaxDays);
+    }
+    if (options.contains(QStringLiteral("--start")))
+        labels.startButton = options.value(QStringLiteral("--start")).toInt();
+    return QString();
+}
+
 int print(const QStringList& args)
 {
     if (args.isEmpty() || args.size() % 2 == 0)
@@ -223,8 +272,8 @@ int print(const QStringList& args)
     }
     const LabelKind kind = document == QLatin1String("team-labels") ? LabelKind::TeamNumbers : LabelKind::CheckIn;
     LabelOptions labels;
-    if (options.contains(QStringLiteral("--start")))
-        labels.startButton = options.value(QStringLiteral("--start")).toInt();
+    if (const QString error = labelOptions(options, labels); !error.isEmpty())
+        return usageError(QStringLiteral("print: ") + error);
     if (const QString error = writeLabelsPdf(dm, kind, labels, pdf); !error.isEmpty())
         return failed(error);
     return 0;

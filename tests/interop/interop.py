@@ -107,6 +107,17 @@ expect("team labels on two sheets", [l.split()[-1] for l in info.splitlines() if
 words = subprocess.run(["pdftotext", labels, "-"], capture_output=True, text=True).stdout.split()
 live = [r for r in show]
 expect("every live entry has its label", all(r["ARM"].strip() in words for r in live), True)
+big = os.path.join(work, "big.pdf")
+printed = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show", "1", "--size", "shipping",
+                          "--order", "number", "--labels", "day:1", "--pdf", big], capture_output=True, text=True)
+expect("shipping labels printed", printed.returncode, 0)
+info = subprocess.run(["pdfinfo", big], capture_output=True, text=True).stdout
+day1 = [r for r in live if any(v is True for n, v in r.items() if n.startswith("D1") and n[2] in "LJ")]
+expect("ten shipping labels a sheet, day 1 entries only",
+       [l.split()[-1] for l in info.splitlines() if l.startswith("Pages:")], [str(-(-len(day1) // 10))])
+refused = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show", "1", "--size", "huge",
+                          "--pdf", big], capture_output=True, text=True)
+expect("an unknown label size", (refused.returncode, "--size takes address|shipping" in refused.stderr), (2, True))
 breeds = os.path.join(work, "breeds.txt")
 listed = subprocess.run([cli, "list", "breeds-entered", "--home", demo, "--show", "1", "--txt", breeds],
                         capture_output=True, text=True)
