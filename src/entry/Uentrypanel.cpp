@@ -8,6 +8,7 @@
 #include "masters/Uowneredit.h"
 #include "tools/Uhelpview.h"
 #include "ui/Ubound.h"
+#include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 
 #include <QApplication>
@@ -208,12 +209,8 @@ void TEntryPanel::buildForm()
     // Notes and flags.
     auto* right = new QVBoxLayout;
     top->addLayout(right, 2);
-    deleteLabel_ = new QLabel(this);
+    deleteLabel_ = deletedMarkLabel(this);
     deleteLabel_->setObjectName(QStringLiteral("DeleteLabel"));
-    QFont bold = deleteLabel_->font();
-    bold.setBold(true);
-    deleteLabel_->setFont(bold);
-    deleteLabel_->setStyleSheet(QStringLiteral("color: red"));
     right->addWidget(deleteLabel_);
     right->addWidget(new QLabel(QStringLiteral("Special Notes"), this));
     right->addWidget(addEdit("notes", caps));

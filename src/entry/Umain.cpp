@@ -20,14 +20,15 @@
 #include "tools/Ucalc.h"
 #include "tools/Ucalendar.h"
 #include "tools/Uhelpview.h"
+#include "ui/Ucaptions.h"
 #include "ui/Ukeyprefs.h"
 #include "ui/Udatasource.h"
 #include "ui/Unavbar.h"
+#include "ui/Upack.h"
 #include "ui/Uwinpos.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -217,9 +218,7 @@ void TMainForm::buildToolBar()
     }
     bar->addSeparator();
     for (const auto& [caption, hint] : kButtons) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), bar);
-        b->setToolTip(QString::fromLatin1(hint));
-        b->setStatusTip(QString::fromLatin1(hint));
+        QPushButton* b = hintedButton(QString::fromLatin1(caption), QString::fromLatin1(hint), bar);
         bar->addWidget(b);
         buttons_.insert(QString::fromLatin1(caption), b);
     }
@@ -577,19 +576,10 @@ void TMainForm::PackClick()
 {
     if (!showIsOpen())
         return;
-    const QChar answer = prompter_.message(QStringLiteral("Packing the database will permanently remove;all the records "
-                                                          "marked as \"Deleted\".;Are you sure that is what you want?"),
-                                           QStringLiteral("Cancel Pack"), Prompter::Mark::Question);
-    if (answer == QLatin1Char('P')) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            dm_.TzDbf1.Pack();
-        } catch (const dbf::DbfError& e) {
-            QApplication::restoreOverrideCursor();
-            prompter_.error(QString::fromStdString(e.what()));
-            return;
-        }
-        QApplication::restoreOverrideCursor();
+    const PackResult packed = askAndPack(dm_.TzDbf1, prompter_);
+    if (packed == PackResult::Failed)
+        return;
+    if (packed == PackResult::Packed) {
         dm_.computeDayTotals();
         panel_->updateDayCaptions();
     }

@@ -5,13 +5,14 @@
 #include "data/Unavigate.h"
 #include "data/Uprompter.h"
 #include "tools/Uhelpview.h"
+#include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"
+#include "ui/Upack.h"
 #include "ui/Urecordgrid.h"
 #include "ui/Uwinpos.h"
 
-#include <QApplication>
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,9 +25,6 @@
 
 namespace {
 
-const QString kPackQuestion = QStringLiteral(
-    "Packing the database will permanently remove;all the records marked as \"Deleted\".;Are you sure that is what you "
-    "want?");
 
 bool editing(const dbf::TTzDbf& t)
 {
@@ -86,11 +84,7 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     auto* marks = new QHBoxLayout;
     auto* redNote = new QLabel(QStringLiteral("RED indicates a Deleted record"), this);
     redNote->setStyleSheet(QStringLiteral("color: red"));
-    deleted_ = new QLabel(this);
-    QFont bold = deleted_->font();
-    bold.setBold(true);
-    deleted_->setFont(bold);
-    deleted_->setStyleSheet(QStringLiteral("color: red"));
+    deleted_ = deletedMarkLabel(this);
     marks->addWidget(redNote);
     marks->addStretch();
     marks->addWidget(deleted_);
@@ -103,26 +97,16 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     navigator_ = new TDbNavigator(*source_, prompter_, false, this);
     buttons->addWidget(navigator_);
-    const struct {
-        QPushButton** button;
-        const char* caption;
-        const char* hint;
-    } designs[] = {
-        {&find_, "&Find", "Find a Breed"},
-        {&save_, "&Save", "Save the current data"},
-        {&cancel_, "&Cancel", "Cancel the current edits"},
-        {&close_, "Cl&ose", "Close this window"},
-        {&add_, "&Add", "Add a new record"},
-        {&delete_, "Un&Delete", "Delete or UnDelete the current record"},
-    };
-    for (const auto& d : designs) {
-        auto* b = new QPushButton(QString::fromLatin1(d.caption), this);
-        b->setToolTip(QString::fromLatin1(d.hint));
-        b->setStatusTip(QString::fromLatin1(d.hint));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        *d.button = b;
-    }
+    addButtons(*buttons,
+               {
+                   {&find_, "&Find", "Find a Breed"},
+                   {&save_, "&Save", "Save the current data"},
+                   {&cancel_, "&Cancel", "Cancel the current edits"},
+                   {&close_, "Cl&ose", "Close this window"},
+                   {&add_, "&Add", "Add a new record"},
+                   {&delete_, "Un&Delete", "Delete or UnDelete the current record"},
+               },
+               this);
     save_->setDefault(true);
     layout->addLayout(buttons);
 
@@ -336,18 +320,8 @@ void TBreedForm::CancelClick()
 void TBreedForm::PackClick()
 {
     dbf::TTzDbf& t = dm_.Breeds;
-    if (!t.Active() || prompter_.message(kPackQuestion, QStringLiteral("Cancel Pack"), Prompter::Mark::Question)
-                           != QLatin1Char('P'))
+    if (!t.Active() || askAndPack(t, prompter_) != PackResult::Packed)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        t.Pack();
-    } catch (const dbf::DbfError& e) {
-        QApplication::restoreOverrideCursor();
-        prompter_.error(QString::fromUtf8(e.what()));
-        return;
-    }
-    QApplication::restoreOverrideCursor();
     t.First();
     grid_->reload();
     showRecord();

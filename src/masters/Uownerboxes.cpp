@@ -5,6 +5,28 @@
 
 #include <QFocusEvent>
 
+#include <algorithm>
+
+TDbEdit* makeOwnerBox(const OwnerBoxDesign& design, TDataSource& source, Prompter& prompter, QWidget* parent)
+{
+    EditStyle style;
+    style.upperCase = design.upperCase;
+    style.inputMask = QString::fromLatin1(design.mask);
+    auto* box = new TDbEdit(source, QString::fromLatin1(design.field), prompter, style, parent);
+    box->setObjectName(QString::fromLatin1(design.field));
+    return box;
+}
+
+void setOwnerAutoCaps(const std::vector<TDbEdit*>& boxes, bool on)
+{
+    for (TDbEdit* box : boxes) {
+        const auto design = std::find_if(kOwnerBoxes.begin(), kOwnerBoxes.end(), [box](const OwnerBoxDesign& d) {
+            return box->objectName() == QLatin1String(d.field);
+        });
+        box->setAutoCaps(on && design != kOwnerBoxes.end() && design->autoCaps);
+    }
+}
+
 namespace {
 void applyRule(TDbEdit* box, QString (*rule)(const QString&))
 {

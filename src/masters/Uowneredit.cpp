@@ -18,23 +18,6 @@
 
 namespace {
 
-struct BoxDesign {
-    const char* field;
-    const char* caption;
-    bool autoCaps;
-    bool upperCase;
-    const char* mask;
-};
-
-// In the order of the window; the owner ID sits between the phone and the e-mail address.
-constexpr BoxDesign kBoxes[] = {
-    {"first", "First Name", true, false, ""},   {"last", "Last Name", true, false, ""},
-    {"address", "Address", true, false, ""},    {"city", "City", true, false, ""},
-    {"state", "State", false, false, ""},       {"zip", "Zip Code", false, true, ""},
-    {"country", "Country", true, false, ""},    {"phone", "Phone Number", false, false, "999-999-9999;_"},
-    {"email", "Email Address", false, false, ""},
-};
-
 bool editing(const dbf::TTzDbf& t)
 {
     return t.state() == dbf::TTzDbf::State::Edit || t.state() == dbf::TTzDbf::State::Insert;
@@ -56,7 +39,8 @@ TOwnerEditForm::TOwnerEditForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    for (const BoxDesign& d : kBoxes) {
+    // The owner ID sits between the phone and the e-mail address.
+    for (const OwnerBoxDesign& d : kOwnerBoxes) {
         if (QLatin1String(d.field) == QLatin1String("email")) {
             ownerIdBox_ = new QLineEdit(this);
             ownerIdBox_->setReadOnly(true);
@@ -64,11 +48,7 @@ TOwnerEditForm::TOwnerEditForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
             ownerIdBox_->setMaximumWidth(80);
             form->addRow(QStringLiteral("Owner ID"), ownerIdBox_);
         }
-        EditStyle style;
-        style.upperCase = d.upperCase;
-        style.inputMask = QString::fromLatin1(d.mask);
-        auto* box = new TDbEdit(*source_, QString::fromLatin1(d.field), prompter_, style, this);
-        box->setObjectName(QString::fromLatin1(d.field));
+        TDbEdit* box = makeOwnerBox(d, *source_, prompter_, this);
         form->addRow(QString::fromLatin1(d.caption), box);
         boxes_.push_back(box);
     }
@@ -125,8 +105,7 @@ bool TOwnerEditForm::activate()
     const GenDefs settings = dm_.settings();
     keys_->setPrefs(KeyboardPrefs::read(settings, defaults::kKeyboardOwnerEdit, defaults::kKeyboardOwnerEdit));
     autoCaps_ = settings.autoCaps(defaults::kKeyboardOwnerEdit);
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setAutoCaps(autoCaps_ && kBoxes[i].autoCaps);
+    setOwnerAutoCaps(boxes_, autoCaps_);
 
     dbf::TTzDbf& t = dm_.Owners;
     try {

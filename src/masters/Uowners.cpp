@@ -9,15 +9,16 @@
 #include "masters/Uownerboxes.h"
 #include "masters/Uownerrules.h"
 #include "ui/Ubound.h"
+#include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Ukeyprefs.h"
 #include "ui/Unavbar.h"
+#include "ui/Upack.h"
 #include "ui/Urecordgrid.h"
 #include "ui/Uwinpos.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,29 +33,18 @@
 
 namespace {
 
-struct BoxDesign {
-    const char* field;
-    const char* caption;
-    bool autoCaps;
-    bool upperCase;
-    const char* mask;
+// Two columns of boxes as the window shows them, the typed boxes and the notes at these rows and
+// columns; the owner ID and the date of the last change are shown, never typed, so they are
+// plain boxes of their own.
+struct BoxPlace {
+    const OwnerBoxDesign& design;
     int row;
     int column;
 };
-
-// Two columns of boxes as the window shows them; the owner ID and the date of the last change
-// are shown, never typed, so they are plain boxes of their own.
-constexpr BoxDesign kBoxes[] = {
-    {"first", "First Name", true, false, "", 0, 0},
-    {"last", "Last Name", true, false, "", 1, 0},
-    {"address", "Address", true, false, "", 2, 0},
-    {"city", "City", true, false, "", 3, 0},
-    {"state", "State", false, false, "", 4, 0},
-    {"zip", "Zip Code", false, true, "", 5, 0},
-    {"country", "Country", true, false, "", 6, 0},
-    {"phone", "Phone Number", false, false, "999-999-9999;_", 0, 1},
-    {"email", "Email Address", false, false, "", 1, 1},
-    {"notes", "Notes", false, false, "", 3, 1},
+const BoxPlace kPlaces[] = {
+    {kOwnerBoxes[0], 0, 0}, {kOwnerBoxes[1], 1, 0}, {kOwnerBoxes[2], 2, 0}, {kOwnerBoxes[3], 3, 0},
+    {kOwnerBoxes[4], 4, 0}, {kOwnerBoxes[5], 5, 0}, {kOwnerBoxes[6], 6, 0}, {kOwnerBoxes[7], 0, 1},
+    {kOwnerBoxes[8], 1, 1}, {kOwnerNotesBox, 3, 1},
 };
 
 const QStringList kGridColumns = {QStringLiteral("OWNER_ID"), QStringLiteral("FIRST"),   QStringLiteral("LAST"),
@@ -62,9 +52,6 @@ const QStringList kGridColumns = {QStringLiteral("OWNER_ID"), QStringLiteral("FI
                                   QStringLiteral("ZIP"),      QStringLiteral("PHONE"),   QStringLiteral("EMAIL"),
                                   QStringLiteral("modified")};
 
-const QString kPackQuestion = QStringLiteral(
-    "Packing the database will permanently remove;all the records marked as \"Deleted\".;Are you sure that is what you "
-    "want?");
 const QString kRemoveAllQuestion = QStringLiteral("Are you sure you want to permanently remove all Owners?");
 const QString kRemoveDogsQuestion =
     QStringLiteral("The Dog Master should also have all records removed.;Would you like to do this now?");
@@ -98,14 +85,10 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     buildMenus(this);
 
     auto* boxes = new QGridLayout;
-    for (const BoxDesign& d : kBoxes) {
-        EditStyle style;
-        style.upperCase = d.upperCase;
-        style.inputMask = QString::fromLatin1(d.mask);
-        auto* box = new TDbEdit(*source_, QString::fromLatin1(d.field), prompter_, style, this);
-        box->setObjectName(QString::fromLatin1(d.field));
-        boxes->addWidget(new QLabel(QString::fromLatin1(d.caption), this), d.row, d.column * 2);
-        boxes->addWidget(box, d.row, d.column * 2 + 1);
+    for (const BoxPlace& p : kPlaces) {
+        TDbEdit* box = makeOwnerBox(p.design, *source_, prompter_, this);
+        boxes->addWidget(new QLabel(QString::fromLatin1(p.design.caption), this), p.row, p.column * 2);
+        boxes->addWidget(box, p.row, p.column * 2 + 1);
         boxes_.push_back(box);
     }
     ownerIdBox_ = new QLineEdit(this);
@@ -118,38 +101,24 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     boxes->addWidget(ownerIdBox_, 2, 3);
     boxes->addWidget(new QLabel(QStringLiteral("Added/Modified"), this), 4, 2);
     boxes->addWidget(modifiedBox_, 4, 3);
-    deleted_ = new QLabel(this);
-    QFont bold = deleted_->font();
-    bold.setBold(true);
-    deleted_->setFont(bold);
-    deleted_->setStyleSheet(QStringLiteral("color: red"));
+    deleted_ = deletedMarkLabel(this);
     boxes->addWidget(deleted_, 5, 3);
     layout->addLayout(boxes);
 
     auto* buttons = new QHBoxLayout;
     navigator_ = new TDbNavigator(*source_, prompter_, false, this);
     buttons->addWidget(navigator_);
-    const struct {
-        QPushButton** button;
-        const char* caption;
-        const char* hint;
-    } designs[] = {
-        {&find_, "&Find", "Find by Current Index"},
-        {&add_, "&Add", "Add a new record"},
-        {&edit_, "&Edit", "Edit the current record"},
-        {&delete_, "&Delete ", "Toggle Delete/UnDelete current record"},
-        {&save_, "&Save", "Save the current data"},
-        {&cancel_, "&Cancel", "Cancel the current edits"},
-        {&close_, "Cl&ose", ""},
-    };
-    for (const auto& d : designs) {
-        auto* b = new QPushButton(QString::fromLatin1(d.caption), this);
-        b->setToolTip(QString::fromLatin1(d.hint));
-        b->setStatusTip(QString::fromLatin1(d.hint));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        *d.button = b;
-    }
+    addButtons(*buttons,
+               {
+                   {&find_, "&Find", "Find by Current Index"},
+                   {&add_, "&Add", "Add a new record"},
+                   {&edit_, "&Edit", "Edit the current record"},
+                   {&delete_, "&Delete ", "Toggle Delete/UnDelete current record"},
+                   {&save_, "&Save", "Save the current data"},
+                   {&cancel_, "&Cancel", "Cancel the current edits"},
+                   {&close_, "Cl&ose", ""},
+               },
+               this);
     layout->addLayout(buttons);
 
     model_ = new TTableModel(dm_.Owners, prompter_, kGridColumns, this);
@@ -257,8 +226,7 @@ bool TOwnerForm::activate()
     const bool keyDefault = defaults::kKeyboardEditingWindows;
     keys_->setPrefs(KeyboardPrefs::read(settings, keyDefault, keyDefault));
     autoCaps_ = settings.autoCaps(keyDefault);
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setAutoCaps(autoCaps_ && kBoxes[i].autoCaps);
+    setOwnerAutoCaps(boxes_, autoCaps_);
 
     connect(source_, &TDataSource::stateChanged, this, &TOwnerForm::followState, Qt::UniqueConnection);
     connect(source_, &TDataSource::recordChanged, this, &TOwnerForm::showRecord, Qt::UniqueConnection);
@@ -416,17 +384,8 @@ void TOwnerForm::CancelClick()
 void TOwnerForm::PackClick()
 {
     dbf::TTzDbf& t = dm_.Owners;
-    if (!t.Active() || ask(kPackQuestion, QStringLiteral("Cancel Pack")) != QLatin1Char('P'))
+    if (!t.Active() || askAndPack(t, prompter_) != PackResult::Packed)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        t.Pack();
-    } catch (const dbf::DbfError& e) {
-        QApplication::restoreOverrideCursor();
-        prompter_.error(QString::fromUtf8(e.what()));
-        return;
-    }
-    QApplication::restoreOverrideCursor();
     t.First();
     grid_->reload();
     showRecord();

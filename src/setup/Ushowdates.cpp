@@ -381,12 +381,7 @@ void TShowDatesForm::SaveClick()
         prompter_.error(QString::fromStdString(e.what()));
         return;
     }
-    navigator_->setVisible(true);
-    navigator_->setEnabled(true);
-    edit_->setVisible(true);
-    edit_->setEnabled(true);
-    save_->setEnabled(false);
-    cancel_->setEnabled(false);
+    showBrowseButtons();
     if (mode_ == Mode::NewShow) {
         mode_ = Mode::Maintenance;
         dm_.createShowFiles(static_cast<int>(t.AsInteger("show_num")), day1);
@@ -400,6 +395,16 @@ void TShowDatesForm::SaveClick()
                           QString(), Prompter::Mark::Warning, QStringLiteral("Classes Have Been Modified"));
         modified_ = false;
     }
+}
+
+void TShowDatesForm::showBrowseButtons()
+{
+    navigator_->setVisible(true);
+    navigator_->setEnabled(true);
+    edit_->setVisible(true);
+    edit_->setEnabled(true);
+    save_->setEnabled(false);
+    cancel_->setEnabled(false);
 }
 
 void TShowDatesForm::CancelClick()
@@ -416,12 +421,7 @@ void TShowDatesForm::CancelClick()
         reject();
         return;
     }
-    navigator_->setVisible(true);
-    navigator_->setEnabled(true);
-    edit_->setVisible(true);
-    edit_->setEnabled(true);
-    save_->setEnabled(false);
-    cancel_->setEnabled(false);
+    showBrowseButtons();
     specify_->setVisible(false);
     layoutDayPanels();
     modified_ = false;

@@ -95,6 +95,8 @@ protected:
 
 private:
     void layoutDayPanels();
+    // Back to browsing: the navigator and Edit offered, Save and Cancel not.
+    void showBrowseButtons();
     void followState();
     void showStatus();
     std::array<QDate, 4> shownDates() const;

@@ -6,6 +6,7 @@
 #include "paperwork/labels/Ulabelslots.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
+#include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"
 
 #include <QComboBox>

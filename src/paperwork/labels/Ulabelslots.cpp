@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -20,15 +19,6 @@ QSize buttonSize(const LabelStock& stock)
 }
 
 }  // namespace
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 TLabelSlotPicker::TLabelSlotPicker(LabelStockId stock, QWidget* parent)
     : QWidget(parent), stock_(stock), grid_(new QGridLayout(this)), group_(new QButtonGroup(this))

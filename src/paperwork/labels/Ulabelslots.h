@@ -14,10 +14,6 @@
 class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
-class QLabel;
-
-// A caption in bold, as the label windows show their counts and headings.
-QLabel* boldLabel(const QString& text, QWidget* parent);
 
 class TLabelSlotPicker : public QWidget {
 public:
