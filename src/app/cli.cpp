@@ -7,6 +7,7 @@
 #include "data/Udump.h"
 #include "data/Uprompter.h"
 #include "data/Udatamod.h"
+#include "data/Usavefile.h"
 #include "data/engine/Ufield.h"
 #include "comms/list/Urtfwrite.h"
 #include "masters/Ubreeds.h"
@@ -189,7 +190,8 @@ QString openShow(Tdmod& dm, const QHash<QString, QString>& options)
     if (!ok || number <= 0)
         return QStringLiteral("give the show with --show N");
     if (!dm.startUp())
-        return QStringLiteral("the program folder could not be opened");
+        return dm.inUseElsewhere() ? QStringLiteral("the program folder is in use by a running copy of the program")
+                                   : QStringLiteral("the program folder could not be opened");
     const QString file = findShowFile(dm.folders(), number);
     if (file.isEmpty())
         return QStringLiteral("there is no show %1 in %2").arg(number).arg(dm.folders().shows());
@@ -296,23 +298,15 @@ int list(const QStringList& args)
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);
     const Listing listing = breedsEnteredListing(dm);
-    QFile out(rtf.isEmpty() ? txt : rtf);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(QStringLiteral("%1 cannot be written").arg(out.fileName()));
-    out.write(rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing));
-    return out.flush() ? 0 : failed(QStringLiteral("%1 could not be written completely").arg(out.fileName()));
+    const QString out = rtf.isEmpty() ? txt : rtf;
+    if (!saveWholeFile(out, rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing)))
+        return failed(QStringLiteral("%1 could not be written").arg(out));
+    return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// One command; what it cannot do it says and answers 1 (2 for a call it does not understand).
+int run(const QString& command, const QStringList& args, int argc, char* argv[])
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (args.isEmpty())
-        return usageError(QStringLiteral("no command given"));
-    const QString command = args.takeFirst();
     if (command == QLatin1String("--version")) {
         std::printf("%s\n", kProgramVersion);
         return 0;
@@ -335,4 +329,23 @@ int main(int argc, char* argv[])
         return command == QLatin1String("print") ? print(args) : list(args);
     }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        return usageError(QStringLiteral("no command given"));
+    const QString command = args.takeFirst();
+    // A table that cannot be read or written, wherever a command meets it, ends that command
+    // with its message.
+    try {
+        return run(command, args, argc, argv);
+    } catch (const std::exception& e) {
+        return failed(QString::fromUtf8(e.what()));
+    }
 }

@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
     QtPrompter prompter;
     // The data module comes first; what it cannot open it reports, and the window opens all the same.
     Tdmod dm(home, prompter);
-    dm.startUp();
+    if (!dm.startUp() && dm.inUseElsewhere())
+        return 1;
 
     TMainForm window(dm, prompter);
     prompter.setParent(&window);

@@ -1,6 +1,7 @@
 #include "data/Ucheck.h"
 
 #include "data/Ufolders.h"
+#include "data/Usettings.h"
 #include "data/Utables.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ void checkTable(const QString& home, const QString& path, tables::Folder folder,
     try {
         t.Open();
     } catch (const dbf::DbfError& e) {
-        report(QString::fromStdString(e.what()));
+        report(QString::fromStdString(e.fault()));
         return;
     }
     for (const std::string& line : t.OpenReport())
@@ -63,7 +64,7 @@ void checkTable(const QString& home, const QString& path, tables::Folder folder,
             try {
                 t.MakeIndex({}, def->tags);
             } catch (const dbf::DbfError& e) {
-                report(QString::fromStdString(e.what()));
+                report(QString::fromStdString(e.fault()));
             }
         }
     }
@@ -94,5 +95,9 @@ FolderCheck checkProgramFolder(const QString& home)
     const QStringList catalogues = QDir(folders.catalogues()).entryList({QStringLiteral("cat*")}, QDir::Dirs, QDir::Name);
     for (const QString& cat : catalogues)
         checkFolder(home, folders.catalogues() + cat, tables::Folder::Catalogue, result);
+    // Only looked at: setting a damaged settings file aside is left to the program's start-up.
+    const QString damage = IniFile(folders.settingsFile()).damage();
+    if (!damage.isEmpty())
+        result.problems << QDir(home).relativeFilePath(folders.settingsFile()) + QStringLiteral(": ") + damage;
     return result;
 }

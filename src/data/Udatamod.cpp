@@ -7,6 +7,7 @@
 #include "data/Utexts.h"
 #include "data/Utoday.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,29 +59,50 @@ bool Tdmod::startUp()
     createFolderLevel(folders_.programData());
     for (dbf::TTzDbf* t : {&Dogs, &Breeds, &Owners, &ShowDates, &Show, &TzDbf1})
         t->Close();
-    // Whatever cannot be opened is told in one box: a second running copy of the program finds
-    // every table taken.
+    // Whatever cannot be opened is told in one box. A table held by another running copy means
+    // that copy owns the whole folder: that is said once, and nothing stays open here.
     QStringList failures;
+    inUseElsewhere_ = false;
     for (void (Tdmod::*open)() : {&Tdmod::openDogs, &Tdmod::openOwners, &Tdmod::openBreeds, &Tdmod::openShowDates,
                                    &Tdmod::openTemplate}) {
         try {
             (this->*open)();
+        } catch (const dbf::TableInUse&) {
+            inUseElsewhere_ = true;
+            break;
         } catch (const dbf::DbfError& e) {
             failures << QString::fromStdString(e.what());
         }
     }
+    if (inUseElsewhere_) {
+        for (dbf::TTzDbf* t : {&Dogs, &Breeds, &Owners, &ShowDates, &Show})
+            t->Close();
+        prompter_.error(QStringLiteral("Another copy of Quindle Trial Secretary is already working with the program "
+                                       "folder %1.\nOnly one copy at a time can use its tables; this one closes now.")
+                            .arg(QDir::toNativeSeparators(QDir::cleanPath(folders_.program()))));
+        return false;
+    }
     if (!failures.isEmpty())
         prompter_.error(failures.join(QLatin1Char('\n')));
+    // A damaged settings file is set aside now, before a window's first write could lose what
+    // it still holds, and the user is told where it went.
+    if (const std::optional<SetAside> aside = settings().setAsideIfDamaged())
+        prompter_.error(aside->message());
     return true;
 }
 
 // --- Opening -------------------------------------------------------------------------------------
 
+// What the open found and worked around, in one box naming the file once.
 void Tdmod::reportOpen(const dbf::TTzDbf& table)
 {
+    if (table.OpenReport().empty())
+        return;
+    QStringList lines;
     for (const std::string& line : table.OpenReport())
-        prompter_.information(QFileInfo(QString::fromStdString(table.DbfFileName())).fileName() + QStringLiteral(": ")
-                              + QString::fromStdString(line));
+        lines << QString::fromStdString(line);
+    prompter_.information(QFileInfo(QString::fromStdString(table.DbfFileName())).fileName() + QStringLiteral(": ")
+                          + lines.join(QStringLiteral("\n")));
 }
 
 void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile)
@@ -91,13 +113,13 @@ void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QSt
     table.SetFieldDefs(def.fields);
     table.SetExclusive(true);
     table.Open();
-    reportOpen(table);
     if (!def.tags.empty() && !indexFile.isEmpty()) {
         const std::string index = local(folders_.indexes() + indexFile);
         table.MakeIndex(index, def.tags);
         table.SetIndexTo(index);
         table.SetOrderToTag(def.order);
     }
+    reportOpen(table);
     table.First();
 }
 
@@ -192,15 +214,15 @@ void Tdmod::openRibbons()
 
 bool Tdmod::checkShowFile(const QString& path)
 {
-    QFile file(path);
-    QByteArray header;
-    if (file.open(QIODevice::ReadOnly))
-        header = file.read(32);
-    if (header.size() < 12) {
-        prompter_.error(QFileInfo(path).fileName() + QStringLiteral(": is too short to be a dBASE table"));
+    // A file of the first version is a sound table with records of another length; a damaged
+    // one is told what is wrong with it.
+    int recordLength = 0;
+    try {
+        recordLength = dbf::readStructure(local(path)).recordLength;
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
         return false;
     }
-    const int recordLength = static_cast<unsigned char>(header[10]) | (static_cast<unsigned char>(header[11]) << 8);
     if (recordLength == tables::kEntryRecordLength)
         return true;
     prompter_.message(kFirstVersionShow, QString(), Prompter::Mark::Information, QStringLiteral("Opening Existing Show"));
@@ -231,9 +253,9 @@ Tdmod::OpenShow Tdmod::openShowFile(const QString& path)
     closeShow();
     currentShowNumber = number;
     currentShowDate = showDateOfDayIn(ShowDates, 1);
-    writeLastShow(path);
     const tables::TableDef& def = tables::showEntries();
     openTable(TzDbf1, def, path, baseName(path) + QStringLiteral(".mdx"));
+    writeLastShow(path);
     entryAutoEdit = true;
     TzDbf1.SetHideDeletedRecs(false);
     TzDbf1.First();

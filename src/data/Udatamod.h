@@ -29,8 +29,11 @@ public:
 
     // Start-up: makes shows/ and indexs/ (a failure is shown and ends start-up: false), then
     // opens the dogs, owners, breeds and show dates and the entry template. A table that
-    // cannot be opened is shown as an error and start-up goes on.
+    // cannot be opened is shown as an error and start-up goes on; a table held by another
+    // running copy is told once, nothing is left open and the answer is false, with
+    // inUseElsewhere() true.
     bool startUp();
+    bool inUseElsewhere() const { return inUseElsewhere_; }
 
     const Folders& folders() const { return folders_; }
     GenDefs settings() const { return GenDefs(folders_.settingsFile()); }
@@ -122,4 +125,5 @@ private:
 
     Folders folders_;
     Prompter& prompter_;
+    bool inUseElsewhere_ = false;
 };

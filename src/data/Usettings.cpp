@@ -1,9 +1,15 @@
 #include "data/Usettings.h"
 
+#include "data/Usavefile.h"
+#include "data/engine/Ucodepage.h"
+
+#include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 #include <array>
+#include <string_view>
 
 // Only narrow UTF-8 text is used, so no wide-character converter is needed.
 #define SI_NO_CONVERSION
@@ -12,21 +18,117 @@
 
 namespace {
 
+// What keeps one line from being read whole; empty for a sound line. The parser stops at a NUL
+// byte, and other control bytes come from binary junk, never from anything a person typed.
+QString lineFault(QByteArrayView line, int number)
+{
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            return QStringLiteral("line %1 holds a NUL byte").arg(number);
+        if ((b < 0x20 && b != '\t') || b == 0x7F)
+            return QStringLiteral("line %1 holds the control byte 0x%2")
+                .arg(number)
+                .arg(QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    }
+    return {};
+}
+
+// The sound lines of a file as the UTF-8 text the parser is given, and what is wrong with the
+// others (empty when there are none).
+struct SoundText {
+    QByteArray utf8;
+    QString damage;
+};
+
+SoundText soundText(QByteArrayView raw)
+{
+    // A mark of UTF-8 is not part of the first line's text.
+    if (raw.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        raw = raw.sliced(3);
+    SoundText text;
+    int number = 0;
+    int damaged = 0;
+    qsizetype start = 0;
+    while (start < raw.size()) {
+        // CR LF, CR and LF each end a line, as they do for the parser.
+        qsizetype end = start;
+        while (end < raw.size() && raw[end] != '\n' && raw[end] != '\r')
+            ++end;
+        const QByteArrayView line = raw.sliced(start, end - start);
+        const QString fault = lineFault(line, ++number);
+        if (!fault.isEmpty()) {
+            if (damaged++ == 0)
+                text.damage = fault;
+        } else if (line.isValidUtf8()) {
+            text.utf8 += line;
+            text.utf8 += '\n';
+        } else {
+            const std::string converted =
+                dbf::cp1252ToUtf8(std::string_view(line.data(), static_cast<std::size_t>(line.size())));
+            text.utf8.append(converted.data(), static_cast<qsizetype>(converted.size()));
+            text.utf8 += '\n';
+        }
+        if (end + 1 < raw.size() && raw[end] == '\r' && raw[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    if (damaged == 2)
+        text.damage += QStringLiteral(", and 1 more line is damaged");
+    else if (damaged > 2)
+        text.damage += QStringLiteral(", and %1 more lines are damaged").arg(damaged - 1);
+    return text;
+}
+
 // Multi-key mode keeps every copy of a key a damaged file may repeat, so that a read answers
 // the first copy (as Windows' own INI functions do); writes replace them all.
 struct LoadedIni {
     CSimpleIniA ini{/*utf8*/ true, /*multiKey*/ true, /*multiLine*/ false};
+    QString damage;
 
     explicit LoadedIni(const QString& path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const QByteArray data = file.readAll();
-        if (ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
+        const SoundText text = soundText(file.readAll());
+        damage = text.damage;
+        if (ini.LoadData(text.utf8.constData(), static_cast<size_t>(text.utf8.size())) < 0) {
             ini.Reset();
+            if (damage.isEmpty())
+                damage = QStringLiteral("its settings could not be read");
+        }
     }
 };
+
+// The first name of path.damaged, path.damaged-2, path.damaged-3, ... that nothing holds.
+QString freeKeptName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? path + QStringLiteral(".damaged") : path + QStringLiteral(".damaged-%1").arg(n);
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+}
+
+// Writes the loaded settings as the whole file. A damaged file is first copied aside as it is
+// (keptAs, when given, receives the copy's path), so the lines that could not be read are
+// never lost. False when either step failed; the file itself is then as it was.
+bool store(const QString& path, const LoadedIni& loaded, QString* keptAs)
+{
+    if (!loaded.damage.isEmpty()) {
+        const QString kept = freeKeptName(path);
+        if (!QFile::copy(path, kept))
+            return false;
+        if (keptAs)
+            *keptAs = kept;
+    }
+    std::string text;
+    if (loaded.ini.Save(text) < 0)
+        return false;
+    return saveWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 QByteArray key8(const QString& text)
 {
@@ -35,11 +137,44 @@ QByteArray key8(const QString& text)
 
 }  // namespace
 
+QString SetAside::message() const
+{
+    // The program has one settings file, and the user knows it by this name.
+    if (keptAs.isEmpty())
+        return QStringLiteral("The settings file gendefs.ini is damaged (%1) and could not be set aside. "
+                              "Its sound settings are still read, but a setting changed now may not be saved.")
+            .arg(damage);
+    return QStringLiteral("The settings file gendefs.ini was damaged (%1). It was kept as %2 and a fresh one was "
+                          "written with every setting that could be read.")
+        .arg(damage, keptAs);
+}
+
+QString IniFile::damage() const
+{
+    return LoadedIni(path_).damage;
+}
+
+std::optional<SetAside> IniFile::setAsideIfDamaged() const
+{
+    const LoadedIni loaded(path_);
+    if (loaded.damage.isEmpty())
+        return std::nullopt;
+    SetAside result{loaded.damage, QString()};
+    QString kept;
+    if (store(path_, loaded, &kept))
+        result.keptAs = kept;
+    return result;
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     LoadedIni loaded(path_);
     const char* value = loaded.ini.GetValue(key8(section).constData(), key8(key).constData(), nullptr);
-    return value ? QString::fromUtf8(value) : def;
+    if (!value)
+        return def;
+    // QString::fromUtf8 would drop a U+FEFF that begins the value; the value is read as written.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(value);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -61,14 +196,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (loaded.ini.SetValue(key8(section).constData(), key8(key).constData(), key8(value).constData(),
                             nullptr, /*forceReplace*/ true) < 0)
         return false;
-    std::string text;
-    if (loaded.ini.Save(text) < 0)
-        return false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
+    return store(path_, loaded, nullptr);
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value) const

@@ -5,13 +5,40 @@
 // booleans are written 1/0 and read as "not 0"; a missing or unreadable value gives the
 // caller's default. Writes replace the file whole (temporary file and rename), so a failed
 // write never leaves half a file behind.
+//
+// The file travels between computers with a show, and one written on Windows holds
+// Windows-1252 text: each line is read as UTF-8 when it is valid UTF-8 and as Windows-1252
+// otherwise. Writes are always UTF-8.
+//
+// A file with a line no INI parser reads whole (a NUL or other control byte besides tab, CR
+// and LF) is damaged. Its sound lines are still read; the damaged ones are skipped, so the
+// settings after them are not lost. Before the first write the damaged file is kept beside
+// itself as "gendefs.ini.damaged" (then ".damaged-2", ".damaged-3", ..., never over an older
+// copy) and a fresh file with the sound lines and the change takes its place.
 
 #include <QString>
+
+#include <optional>
+
+// What became of a damaged settings file when it was set aside.
+struct SetAside {
+    QString damage;  // what is wrong, e.g. "line 4 holds a NUL byte"
+    QString keptAs;  // full path of the kept copy; empty when the copy or the fresh file failed
+    // The message for the user, naming the kept copy.
+    QString message() const;
+};
 
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}
     const QString& path() const { return path_; }
+
+    // What makes the file damaged: the first damaged line and its byte, and how many more
+    // there are. Empty when the file is sound or missing. Writes nothing.
+    QString damage() const;
+    // When the file is damaged: keeps it as described above and writes the fresh file in its
+    // place. nullopt when the file is sound or missing.
+    std::optional<SetAside> setAsideIfDamaged() const;
 
     QString readString(const QString& section, const QString& key, const QString& def) const;
     // A value that is not a whole decimal number (after trimming) gives the default.
@@ -41,6 +68,8 @@ class GenDefs {
 public:
     explicit GenDefs(const QString& iniPath) : ini_(iniPath) {}
     const IniFile& ini() const { return ini_; }
+    // See IniFile::setAsideIfDamaged; the data module calls it at start-up.
+    std::optional<SetAside> setAsideIfDamaged() const { return ini_.setAsideIfDamaged(); }
 
     static inline const QString kUnknown = QStringLiteral("Unknown");
 

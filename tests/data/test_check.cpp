@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -95,6 +97,8 @@ TEST(Check, EveryKindOfFaultIsReportedWithItsFileAndRecord)
         const int record = tables::owners().recordLength();
         bytes.replace(header + record + 1 + 5 + 25 + 25 + 40 + 30 + 20 + 10 + 14 + 60 + 10, 8, "20071345");
         bytes[4] = 5;  // the header claims more records than there are
+        bytes.replace(header + 1 + 5 + 25, 4, "Sm\x1bt");  // an escape byte inside record 1's last name
+        bytes.replace(header + record + 1 + 5, 4, QByteArray("Jo\0n", 4));  // a NUL inside record 2's first name
         f.seek(0);
         f.write(bytes);
     }
@@ -107,9 +111,39 @@ TEST(Check, EveryKindOfFaultIsReportedWithItsFileAndRecord)
     const QString all = result.problems.join(QLatin1Char('\n'));
     for (const char* expected : {"userdata/Owners2.dbf: the header says 5 records but the file holds 2",
                                  "userdata/Owners2.dbf: record 2, field MODIFIED: \"20071345\" is not a date",
-                                 "userdata/judges2.dbf: judges2.dbf: is not a dBASE III or IV table",
+                                 "userdata/Owners2.dbf: record 1, field LAST: \"Sm<1B>t",
+                                 "holds the control byte 0x1B",
+                                 "userdata/Owners2.dbf: record 2, field FIRST: \"Jo<00>n",
+                                 "holds the control byte 0x00",
+                                 "userdata/judges2.dbf: is not a dBASE III or IV table",
                                  "shows/Show-abc.dbf: the file name holds no show number",
                                  "pgmdata/counts.dbf: has 2 fields; the program expects 9",
                                  "pgmdata/counts.dbf: field 1 is BREED_NAME C 50; the program expects FLDKEY C 5"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n in:\n" << all.toStdString();
+    // Each line names its file once, and no line carries a control byte to the terminal.
+    for (const QString& line : result.problems) {
+        const QString file = line.section(QStringLiteral(": "), 0, 0);
+        EXPECT_EQ(line.count(QFileInfo(file).fileName()), 1) << line.toStdString();
+        EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; })) << line.toStdString();
+    }
+}
+
+TEST(Check, ADamagedSettingsFileIsReportedAndLeftAsItIs)
+{
+    TempHome home;
+    const struct {
+        const char* name;
+        QByteArray content;
+        QStringList problems;
+    } cases[] = {
+        {"a NUL byte", QByteArray("[ClubInfo]\nClubName=Rally Club\n[SecretaryInfo]\nName=Ann") + '\0' + "\n",
+         {QStringLiteral("gendefs.ini: line 4 holds a NUL byte")}},
+        {"a Windows-1252 line is sound", "[ClubInfo]\nClubName=Zo\xEB's Rally Club\n", {}},
+    };
+    for (const auto& c : cases) {
+        home.writeFile(QStringLiteral("gendefs.ini"), c.content);
+        EXPECT_EQ(checkProgramFolder(home.path()).problems, c.problems) << c.name;
+        EXPECT_EQ(home.readFile(QStringLiteral("gendefs.ini")), c.content) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/gendefs.ini.damaged"))) << c.name;
+    }
 }

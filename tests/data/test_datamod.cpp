@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kFirstVersion = QStringLiteral(
@@ -58,6 +60,36 @@ TEST(DataModule, StartUpMakesTheFoldersAndOpensTheMasters)
     dm.Judges.Post();
     dm.openJudges();
     EXPECT_EQ(dm.Judges.RecNo(), 1);
+}
+
+TEST(DataModule, ADamagedSettingsFileIsSetAsideAtStartUpWithOneMessage)
+{
+    TempHome home;
+    const QByteArray damaged = QByteArray("[ClubInfo]\nClubName=Rally Club\n[SecretaryInfo]\nName=Ann") + '\0'
+                               + QByteArray("\nCity=Troy\n");
+    home.writeFile(QStringLiteral("gendefs.ini"), damaged);
+    {
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        const QString kept = dm.folders().settingsFile() + QStringLiteral(".damaged");
+        ASSERT_EQ(prompter.shown().size(), 1U);
+        EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Error);
+        EXPECT_EQ(prompter.shown()[0].text,
+                  QStringLiteral("The settings file gendefs.ini was damaged (line 4 holds a NUL byte). It was kept as %1 "
+                                 "and a fresh one was written with every setting that could be read.")
+                      .arg(kept));
+        EXPECT_EQ(home.readFile(QStringLiteral("gendefs.ini.damaged")), damaged);
+        EXPECT_EQ(dm.settings().clubName(), QStringLiteral("Rally Club"));
+        EXPECT_EQ(dm.settings().secretary().city, QStringLiteral("Troy"));
+        EXPECT_TRUE(dm.Owners.Active());
+    }
+    // The fresh file is sound: the next start-up says nothing and keeps no second copy.
+    ScriptedPrompter next;
+    Tdmod again(home.path(), next);
+    ASSERT_TRUE(again.startUp());
+    EXPECT_TRUE(next.shown().empty()) << next.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(again.folders().settingsFile() + QStringLiteral(".damaged-2")));
 }
 
 TEST(DataModule, AFolderThatCannotBeMadeStopsStartUpWithItsMessage)
@@ -250,18 +282,106 @@ TEST(DataModule, DayTotalsCountTickedRunsOfLiveEntries)
     EXPECT_EQ(f.dm.dayTotals, (codes::DayTotals{2, 2, 0, 0}));
 }
 
-TEST(DataModule, ASecondRunningCopyIsToldOnceThatTheTablesAreTaken)
+TEST(DataModule, ASecondRunningCopyIsToldOnceAndKeepsNothingOpen)
 {
     TempHome home;
     ScriptedPrompter first;
     Tdmod running(home.path(), first);
     ASSERT_TRUE(running.startUp());
+    EXPECT_FALSE(running.inUseElsewhere());
     ScriptedPrompter second;
     Tdmod other(home.path(), second);
-    EXPECT_TRUE(other.startUp());
+    EXPECT_FALSE(other.startUp());
+    EXPECT_TRUE(other.inUseElsewhere());
     ASSERT_EQ(second.shown().size(), 1U);
-    const QStringList lines = second.shown()[0].text.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines.front(), QStringLiteral("dogmaster2.dbf: is in use by another running copy of the program"));
-    EXPECT_FALSE(other.Dogs.Active());
+    EXPECT_TRUE(second.shown()[0].text.startsWith(
+        QStringLiteral("Another copy of Quindle Trial Secretary is already working with the program folder ")))
+        << second.shown()[0].text.toStdString();
+    for (const dbf::TTzDbf* t : {&other.Dogs, &other.Owners, &other.Breeds, &other.ShowDates, &other.Show})
+        EXPECT_FALSE(t->Active()) << t->DbfFileName();
+    // The running copy keeps working.
+    running.Dogs.Append();
+    running.Dogs.SetString("reg", "R-01-00001");
+    EXPECT_NO_THROW(running.Dogs.Post());
+}
+
+// A show file whose header is damaged is told what is wrong with it; only a sound table with
+// records of another length gets the first-version text. Neither file is written to.
+TEST(DataModule, ADamagedShowFileIsNotTakenForAFirstVersionFile)
+{
+    ShowPlan plan;
+    plan.number = 7;
+    plan.entries = {entry(QStringLiteral("101"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")})};
+    ShowFixture f(plan);
+    const QByteArray sound = f.home.readFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf"));
+    f.dm.closeShow();
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        const char* message;
+    } cases[] = {
+        {"record length 522", [](QByteArray& b) { b[10] = static_cast<char>(522 & 0xFF); b[11] = static_cast<char>(522 >> 8); },
+         "has a record length of 522 bytes, but its fields add up to 523"},
+        {"header length a descriptor too long", [](QByteArray& b) { b[8] = static_cast<char>(b[8] + 32); },
+         "its records would be read out of line"},
+        {"cut inside the header", [](QByteArray& b) { b.truncate(20); }, "is too short to be a dBASE table"},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = sound;
+        c.damage(bytes);
+        const QString path = f.home.writeFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf"), bytes);
+        f.prompter.clear();
+        EXPECT_EQ(f.dm.openShowFile(path), Tdmod::OpenShow::Refused) << c.name;
+        ASSERT_EQ(f.prompter.shown().size(), 1U) << c.name;
+        EXPECT_TRUE(f.prompter.shown()[0].text.contains(QLatin1String(c.message))) << f.prompter.shown()[0].text.toStdString();
+        EXPECT_TRUE(f.prompter.shown()[0].text.contains(QLatin1String("Show-00007-03-15-2008.dbf"))) << c.name;
+        EXPECT_FALSE(f.prompter.shown()[0].text.contains(QLatin1String("Version 1x"))) << c.name;
+        EXPECT_EQ(f.home.readFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf")), bytes) << c.name;
+    }
+}
+
+// A stray end-of-file byte inside the entries: every entry opens, the secretary is told which
+// one is damaged, and the next entry goes after the last one.
+TEST(DataModule, AStrayEndMarkInsideAShowLosesNoEntry)
+{
+    ShowPlan plan;
+    plan.number = 7;
+    for (int i = 0; i < 6; ++i)
+        plan.entries.push_back(entry(QString::number(101 + i), QStringLiteral("Owner%1").arg(i), {QStringLiteral("D1L1AR1")}));
+    plan.open = false;
+    ShowFixture f(plan);
+    QByteArray bytes = f.home.readFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf"));
+    const int header = 32 + 32 * 216 + 1;
+    bytes[header + 3 * tables::kEntryRecordLength] = 0x1A;  // the mark of entry 4
+    const QString path = f.home.writeFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf"), bytes);
+    EXPECT_EQ(f.dm.openShowFile(path), Tdmod::OpenShow::Opened);
+    EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 6);
+    ASSERT_EQ(f.prompter.shown().size(), 1U);
+    EXPECT_TRUE(f.prompter.shown()[0].text.contains(QLatin1String("record 4 is damaged"))) << f.prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(f.home.readFile(QStringLiteral("shows/Show-00007-03-15-2008.dbf")), bytes);
+    f.dm.TzDbf1.Append();
+    f.dm.TzDbf1.SetString("arm", "107");
+    f.dm.TzDbf1.Post();
+    EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 7);
+    EXPECT_EQ(QString::fromStdString(f.dm.TzDbf1.Peek(f.dm.TzDbf1.FieldNo("arm"), 6)).trimmed(), QStringLiteral("106"));
+}
+
+// On a full disk the index file cannot be saved; the show still opens, in its order, and the
+// secretary is told why.
+TEST(DataModule, AShowOpensWhenItsIndexFileCannotBeSaved)
+{
+    ShowPlan plan;
+    plan.number = 7;
+    plan.entries = {entry(QStringLiteral("102"), QStringLiteral("Zed"), {QStringLiteral("D1L1AR1")}),
+                    entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")})};
+    plan.open = false;
+    ShowFixture f(plan);
+    const QString index = f.dm.folders().indexes() + QStringLiteral("Show-00007-03-15-2008.mdx");
+    QDir().mkpath(index + QStringLiteral(".~tmp"));  // where the new index would be written
+    EXPECT_EQ(f.dm.openShowFile(f.showFile()), Tdmod::OpenShow::Opened);
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "NAME");
+    EXPECT_EQ(f.dm.TzDbf1.RecNo(), 2);
+    ASSERT_EQ(f.prompter.shown().size(), 1U);
+    EXPECT_TRUE(f.prompter.shown()[0].text.contains(QLatin1String("the index file Show-00007-03-15-2008.mdx could not be saved")))
+        << f.prompter.shown()[0].text.toStdString();
 }

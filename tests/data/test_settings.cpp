@@ -168,3 +168,150 @@ TEST(Settings, TeamNumberModeComparesTheFirstLetterOnly)
     for (const auto& c : cases)
         EXPECT_EQ(teamNumberMode(QString::fromLatin1(c.text)), c.mode) << c.text;
 }
+
+namespace {
+
+// A settings file as the program writes it; each damaged case below changes one part of it.
+QByteArray settingsLines(const QByteArray& club, const QByteArray& secretaryName, const QByteArray& tail = {})
+{
+    return "[LastShow]\nLastOpenedShow=/q/shows/Show-00012-03-15-2008.dbf\n[ClubInfo]\nClubName=" + club
+           + "\n[SecretaryInfo]\nName=" + secretaryName + "\nCity=Troy\n[Preferences]\nDigits=4\nEnterAsTab=0\n" + tail;
+}
+
+struct SettingsRead {
+    QString club, name, city;
+    int digits;
+};
+
+SettingsRead readBack(const GenDefs& g)
+{
+    return {g.clubName(), g.secretary().name, g.secretary().city, g.digits(3)};
+}
+
+}  // namespace
+
+TEST(Settings, DamagedLinesAreSkippedKeptAsideAndNeverWrittenBack)
+{
+    const QString zoe = QStringLiteral("Zoë's Rally Club");
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString damage;  // empty for a file that is sound
+        SettingsRead read;
+    } cases[] = {
+        {"NUL inside a value", settingsLines("Rally Club", QByteArray("Ann\0Smith", 9)),
+         QStringLiteral("line 6 holds a NUL byte"), {QStringLiteral("Rally Club"), QStringLiteral("Unknown"), QStringLiteral("Troy"), 4}},
+        {"a binary line between sections",
+         settingsLines("Rally Club", "Ann").replace("[SecretaryInfo]", QByteArray("\x89PNG\x1A\0\0\xFF\xFE\n[SecretaryInfo]", 25)),
+         QStringLiteral("line 5 holds the control byte 0x1A"), {QStringLiteral("Rally Club"), QStringLiteral("Ann"), QStringLiteral("Troy"), 4}},
+        {"a lone end-of-file mark", settingsLines("Rally Club", "Ann", "\x1A"),
+         QStringLiteral("line 11 holds the control byte 0x1A"), {QStringLiteral("Rally Club"), QStringLiteral("Ann"), QStringLiteral("Troy"), 4}},
+        {"several damaged lines with CR LF endings",
+         QByteArray("[LastShow]\r\nLastOpenedShow=/q/shows/Show-00012-03-15-2008.dbf\r\n[ClubInfo]\r\nClub\x7FName=X\r\n"
+                    "ClubName=Rally Club\r\n\x01\r\n[SecretaryInfo]\r\nName=Ann\r\n[Preferences]\r\n\x02\r\nDigits=5\r\n"
+                    "EnterAsTab=0\r\n"),
+         QStringLiteral("line 4 holds the control byte 0x7F, and 2 more lines are damaged"),
+         {QStringLiteral("Rally Club"), QStringLiteral("Ann"), QStringLiteral("Unknown"), 5}},
+        {"a Windows-1252 club name", settingsLines("Zo\xEB's Rally Club", "Ann"), QString(),
+         {zoe, QStringLiteral("Ann"), QStringLiteral("Troy"), 4}},
+        {"Windows-1252 and UTF-8 lines mixed, after a UTF-8 mark",
+         "\xEF\xBB\xBF" + settingsLines("Zo\xEB's Rally Club", "Zoë Brontë").replace("City=Troy", "City=M\xFCnchen \x80"),
+         QString(), {zoe, QStringLiteral("Zoë Brontë"), QStringLiteral("München €"), 4}},
+        {"a NUL in a Windows-1252 line", settingsLines(QByteArray("Zo\xEB\0", 4), "Zoë"),
+         QStringLiteral("line 4 holds a NUL byte"), {QStringLiteral("Unknown"), QStringLiteral("Zoë"), QStringLiteral("Troy"), 4}},
+    };
+    const QString kept = kIni + QStringLiteral(".damaged");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        home.writeFile(kIni, c.content);
+        const GenDefs g = home.settings();
+        EXPECT_EQ(g.ini().damage(), c.damage);
+        const SettingsRead before = readBack(g);
+        EXPECT_EQ(before.club, c.read.club);
+        EXPECT_EQ(before.name, c.read.name);
+        EXPECT_EQ(before.city, c.read.city);
+        EXPECT_EQ(before.digits, c.read.digits);
+        EXPECT_FALSE(g.enterAsTab(true));
+        EXPECT_FALSE(QFileInfo::exists(home.path() + QLatin1Char('/') + kept)) << "reading set the file aside";
+
+        ASSERT_TRUE(g.setCommentLine(QStringLiteral("See you at the trial")));
+        if (c.damage.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(home.path() + QLatin1Char('/') + kept)) << "a sound file was set aside";
+        } else {
+            EXPECT_EQ(home.readFile(kept), c.content);
+        }
+        // The fresh file is sound UTF-8 and holds every setting that could be read, and the change.
+        const QByteArray fresh = home.readFile(kIni);
+        EXPECT_TRUE(fresh.isValidUtf8()) << fresh.constData();
+        EXPECT_EQ(g.ini().damage(), QString());
+        const SettingsRead after = readBack(g);
+        EXPECT_EQ(after.club, c.read.club);
+        EXPECT_EQ(after.name, c.read.name);
+        EXPECT_EQ(after.city, c.read.city);
+        EXPECT_EQ(after.digits, c.read.digits);
+        EXPECT_FALSE(g.enterAsTab(true));
+        EXPECT_EQ(g.lastOpenedShow(), QStringLiteral("/q/shows/Show-00012-03-15-2008.dbf"));
+        EXPECT_EQ(g.commentLine(), QStringLiteral("See you at the trial"));
+        // Later writes find a sound file and set nothing more aside.
+        ASSERT_TRUE(g.setDigits(5));
+        EXPECT_FALSE(QFileInfo::exists(home.path() + QLatin1Char('/') + kept + QStringLiteral("-2")));
+    }
+}
+
+TEST(Settings, AKeptCopyNeverReplacesAnOlderOne)
+{
+    TempHome home;
+    home.writeFile(kIni + QStringLiteral(".damaged"), "first copy");
+    home.writeFile(kIni + QStringLiteral(".damaged-2"), "second copy");
+    const QByteArray damaged = QByteArray("[ClubInfo]\nClubName=Rally Club\n") + '\0' + '\n';
+    home.writeFile(kIni, damaged);
+    const GenDefs g = home.settings();
+    ASSERT_TRUE(g.setDigits(4));
+    EXPECT_EQ(home.readFile(kIni + QStringLiteral(".damaged")), QByteArray("first copy"));
+    EXPECT_EQ(home.readFile(kIni + QStringLiteral(".damaged-2")), QByteArray("second copy"));
+    EXPECT_EQ(home.readFile(kIni + QStringLiteral(".damaged-3")), damaged);
+    EXPECT_EQ(g.clubName(), QStringLiteral("Rally Club"));
+
+    home.writeFile(kIni, damaged);
+    const std::optional<SetAside> aside = g.setAsideIfDamaged();
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->keptAs, home.folders().settingsFile() + QStringLiteral(".damaged-4"));
+    EXPECT_EQ(home.readFile(kIni + QStringLiteral(".damaged-4")), damaged);
+}
+
+TEST(Settings, SettingAsideTellsWhatWasWrongAndWhereTheCopyIs)
+{
+    TempHome home;
+    const GenDefs g = home.settings();
+    EXPECT_FALSE(g.setAsideIfDamaged()) << "no file";
+
+    const QByteArray sound = settingsLines("Zo\xEB's Rally Club", "Ann");
+    home.writeFile(kIni, sound);
+    EXPECT_FALSE(g.setAsideIfDamaged()) << "a sound file";
+    EXPECT_EQ(home.readFile(kIni), sound) << "a sound file is left as it is";
+
+    const QByteArray damaged = settingsLines("Rally Club", QByteArray("Ann\0", 4));
+    home.writeFile(kIni, damaged);
+    const std::optional<SetAside> aside = g.setAsideIfDamaged();
+    ASSERT_TRUE(aside);
+    const QString keptAs = home.folders().settingsFile() + QStringLiteral(".damaged");
+    EXPECT_EQ(aside->damage, QStringLiteral("line 6 holds a NUL byte"));
+    EXPECT_EQ(aside->keptAs, keptAs);
+    EXPECT_EQ(aside->message(), QStringLiteral("The settings file gendefs.ini was damaged (line 6 holds a NUL byte). It was "
+                                               "kept as %1 and a fresh one was written with every setting that could be read.")
+                                    .arg(keptAs));
+    EXPECT_EQ(home.readFile(kIni + QStringLiteral(".damaged")), damaged);
+    EXPECT_EQ(g.secretary().city, QStringLiteral("Troy"));
+    EXPECT_FALSE(g.setAsideIfDamaged()) << "the fresh file is sound";
+}
+
+TEST(Settings, AValueBeginningWithAnInvisibleMarkReadsBackWhole)
+{
+    // U+FEFF pasted at the front of a name is part of the value, not a mark of the file's encoding.
+    TempHome home;
+    const GenDefs g = home.settings();
+    const QString name = QChar(0xFEFF) + QStringLiteral("Rally Club");
+    ASSERT_TRUE(g.setClubName(name));
+    EXPECT_EQ(g.clubName(), name);
+}

@@ -79,7 +79,8 @@ with open(os.path.join(home, "userdata", "judges2.dbf"), "wb") as junk:
     junk.write(b"\x03" + b"\xff" * 40)
 damaged = subprocess.run([cli, "check", home], capture_output=True, text=True)
 expect("check of a damaged folder", damaged.returncode, 1)
-expect("damaged table named", "userdata/judges2.dbf: judges2.dbf:" in damaged.stdout, True)
+expect("damaged table named once", ("userdata/judges2.dbf: " in damaged.stdout, "judges2.dbf: judges2.dbf" in damaged.stdout),
+       (True, False))
 
 # A sample folder from the demo command: sound to the check, its show readable by dbfread, and
 # the folder refused a second time.

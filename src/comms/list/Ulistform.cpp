@@ -3,6 +3,7 @@
 #include "comms/list/Uprintprogress.h"
 #include "comms/list/Urtfwrite.h"
 #include "data/Uprompter.h"
+#include "data/Usavefile.h"
 #include "paperwork/print/Urender.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -249,9 +249,7 @@ void TListForm::SaveAsClick()
     if (!path)
         return;
     const Listing now = listing();
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(options_.richText ? writeRtf(now) : writePlainText(now)) < 0 || !file.commit())
+    if (!saveWholeFile(*path, options_.richText ? writeRtf(now) : writePlainText(now)))
         prompter_.error(QStringLiteral("The file %1 could not be written.").arg(*path));
 }
 

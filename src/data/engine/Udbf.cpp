@@ -31,7 +31,7 @@ std::string fileLabel(const std::string& path)
 
 [[noreturn]] void fail(const std::string& path, const std::string& what)
 {
-    throw DbfError(fileLabel(path) + ": " + what);
+    throw DbfError(fileLabel(path), what);
 }
 
 unsigned u16(const std::string& b, std::size_t at)
@@ -184,7 +184,114 @@ std::string readWholeFile(const std::string& path, std::FILE* file)
     return bytes;
 }
 
+// Reads and checks the header of a table file; bytes holds the file from its start, at least
+// up to the end of the header. The header length must be where the field descriptors end
+// (some writers pad it with NULs): anything else would read every record out of line.
+TableStructure parseStructure(const std::string& path, const std::string& bytes)
+{
+    if (bytes.size() < 33)
+        fail(path, "is too short to be a dBASE table (" + std::to_string(bytes.size()) + " bytes)");
+    const auto version = static_cast<unsigned char>(bytes[0]);
+    if (version != 0x03 && version != 0x83 && version != 0x8B) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", version);
+        fail(path, std::string("is not a dBASE III or IV table (version byte ") + hex + ")");
+    }
+    const std::size_t headerLen = u16(bytes, 8);
+    const std::size_t recLen = u16(bytes, 10);
+    if (headerLen > bytes.size())
+        fail(path, "is too short for its own header (" + std::to_string(headerLen) + " bytes)");
+
+    std::vector<dbf::Field> fields;
+    std::size_t at = 32;
+    int offset = 1;
+    while (at < headerLen && bytes[at] != 0x0D) {
+        if (at + 32 > headerLen)
+            fail(path, "has a header length of " + std::to_string(headerLen)
+                           + " bytes, which does not hold whole field descriptors");
+        dbf::Field f;
+        const char* nameStart = bytes.data() + at;
+        f.name = std::string(nameStart, strnlen(nameStart, 11));
+        f.name = upper(f.name);
+        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at + 11])));
+        f.length = static_cast<unsigned char>(bytes[at + 16]);
+        f.decimals = static_cast<unsigned char>(bytes[at + 17]);
+        f.offset = offset;
+        const std::string which = "field " + std::to_string(fields.size() + 1) + " (" + cp1252ToUtf8(f.name) + ")";
+        if (!knownType(f.type))
+            fail(path, which + " has type '" + std::string(1, bytes[at + 11]) + "', which dBASE IV does not define");
+        if (f.length == 0 || (f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1))
+            fail(path, which + " has an impossible width of " + std::to_string(f.length));
+        if ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length && f.decimals > 0)
+            fail(path, which + " has " + std::to_string(f.decimals) + " decimals, which its width of "
+                           + std::to_string(f.length) + " cannot hold");
+        if (f.name.empty())
+            fail(path, which + " has no name");
+        offset += f.length;
+        fields.push_back(f);
+        at += 32;
+    }
+    if (at >= headerLen)
+        fail(path, "has no end mark after its field descriptors (header length " + std::to_string(headerLen) + ")");
+    if (fields.empty())
+        fail(path, "has no fields");
+    if (std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at + 1), bytes.begin() + static_cast<std::ptrdiff_t>(headerLen),
+                    [](char c) { return c != '\0'; }))
+        fail(path, "has a header length of " + std::to_string(headerLen) + " bytes, but its " + std::to_string(fields.size())
+                       + " field descriptors end at byte " + std::to_string(at + 1)
+                       + "; its records would be read out of line");
+    if (static_cast<std::size_t>(offset) != recLen)
+        fail(path, "has a record length of " + std::to_string(recLen) + " bytes, but its fields add up to "
+                       + std::to_string(offset));
+    return {std::move(fields), static_cast<int>(headerLen), static_cast<int>(recLen), u32(bytes, 4)};
+}
+
+// A control byte in a text (trailing NULs, which some writers pad with, aside).
+std::string controlByteFault(std::string_view raw)
+{
+    const std::string_view text = raw.substr(0, raw.find_last_not_of(std::string_view("\0 ", 2)) + 1);
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+            return std::string("holds the control byte ") + hex;
+        }
+    }
+    return {};
+}
+
+// A raw value as UTF-8 with each control byte shown as <NN>, so a report never carries one.
+std::string printable(std::string_view raw)
+{
+    std::string text;
+    for (const char c : raw) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(c));
+            text += hex;
+        } else {
+            text += c;
+        }
+    }
+    return cp1252ToUtf8(text);
+}
+
 }  // namespace
+
+TableStructure readStructure(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        fail(path, std::string("cannot be opened (") + std::strerror(errno) + ")");
+    std::string bytes(32, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    if (bytes.size() == 32) {
+        bytes.resize(std::max<std::size_t>(32, u16(bytes, 8)));
+        bytes.resize(32 + std::fread(bytes.data() + 32, 1, bytes.size() - 32, file));
+    }
+    std::fclose(file);
+    return parseStructure(path, bytes);
+}
 
 // --- Tags ------------------------------------------------------------------------------------
 
@@ -283,11 +390,7 @@ TTzDbf::TTzDbf() = default;
 
 TTzDbf::~TTzDbf()
 {
-    try {
-        Close();
-    } catch (const DbfError&) {
-        // Closing only writes derived index data; nothing posted can be lost here.
-    }
+    Close();
 }
 
 void TTzDbf::Open()
@@ -306,7 +409,7 @@ void TTzDbf::Open()
         fail(fileName_, std::string("cannot be opened (") + std::strerror(errno) + ")");
     if (exclusive_ && !lockExclusive(file)) {
         std::fclose(file);
-        fail(fileName_, "is in use by another running copy of the program");
+        throw TableInUse(fileLabel(fileName_), "is in use by another running copy of the program");
     }
     try {
         readFile(readWholeFile(fileName_, file));
@@ -324,60 +427,21 @@ void TTzDbf::Open()
 void TTzDbf::readFile(std::string bytes)
 {
     openReport_.clear();
-    if (bytes.size() < 33)
-        fail(fileName_, "is too short to be a dBASE table (" + std::to_string(bytes.size()) + " bytes)");
-    const auto version = static_cast<unsigned char>(bytes[0]);
-    if (version != 0x03 && version != 0x83 && version != 0x8B) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", version);
-        fail(fileName_, std::string("is not a dBASE III or IV table (version byte ") + hex + ")");
-    }
-    const std::size_t headerLen = u16(bytes, 8);
-    const std::size_t recLen = u16(bytes, 10);
-    if (headerLen > bytes.size())
-        fail(fileName_, "is too short for its own header (" + std::to_string(headerLen) + " bytes)");
+    TableStructure shape = parseStructure(fileName_, bytes);
+    const std::size_t headerLen = static_cast<std::size_t>(shape.headerLength);
+    const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
 
-    std::vector<dbf::Field> fields;
-    std::size_t at = 32;
-    int offset = 1;
-    while (at < headerLen && bytes[at] != 0x0D) {
-        if (at + 32 > headerLen)
-            fail(fileName_, "has a header length of " + std::to_string(headerLen)
-                                + " bytes, which does not hold whole field descriptors");
-        dbf::Field f;
-        const char* nameStart = bytes.data() + at;
-        f.name = std::string(nameStart, strnlen(nameStart, 11));
-        f.name = upper(f.name);
-        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at + 11])));
-        f.length = static_cast<unsigned char>(bytes[at + 16]);
-        f.decimals = static_cast<unsigned char>(bytes[at + 17]);
-        f.offset = offset;
-        const std::string which = "field " + std::to_string(fields.size() + 1) + " (" + cp1252ToUtf8(f.name) + ")";
-        if (!knownType(f.type))
-            fail(fileName_, which + " has type '" + std::string(1, bytes[at + 11]) + "', which dBASE IV does not define");
-        if (f.length == 0 || (f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1)
-            || ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length && f.decimals > 0))
-            fail(fileName_, which + " has an impossible width of " + std::to_string(f.length));
-        if (f.name.empty())
-            fail(fileName_, which + " has no name");
-        offset += f.length;
-        fields.push_back(f);
-        at += 32;
-    }
-    if (at >= headerLen)
-        fail(fileName_, "has no end mark after its field descriptors (header length " + std::to_string(headerLen) + ")");
-    if (fields.empty())
-        fail(fileName_, "has no fields");
-    if (static_cast<std::size_t>(offset) != recLen)
-        fail(fileName_, "has a record length of " + std::to_string(recLen) + " bytes, but its fields add up to "
-                            + std::to_string(offset));
-
-    // Records are counted by what the file holds, up to an end mark at a record boundary; a
+    // The header's count is trusted as far as the file holds whole records for it: a byte in
+    // there, whatever it is, belongs to a record. Past that, a slot that begins with a
+    // deletion mark is a record whose header update never reached the disk (a copy killed
+    // between the two writes) and is kept; the first slot that does not ends the table. A
     // cut-off last record is kept, filled out with blanks.
-    const unsigned headerCount = u32(bytes, 4);
+    const unsigned headerCount = shape.recordCount;
     const std::size_t available = bytes.size() - headerLen;
-    std::size_t slots = 0;
-    while (slots * recLen < available && bytes[headerLen + slots * recLen] != kEndMark)
+    const std::size_t whole = available / recLen;
+    std::size_t slots = std::min<std::size_t>(headerCount, whole);
+    while (slots * recLen < available
+           && (bytes[headerLen + slots * recLen] == ' ' || bytes[headerLen + slots * recLen] == '*'))
         ++slots;
     const std::size_t partial = slots * recLen > available ? slots * recLen - available : 0;
     if (partial > 0)
@@ -386,7 +450,28 @@ void TTzDbf::readFile(std::string bytes)
     if (slots != headerCount)
         openReport_.push_back("the header says " + std::to_string(headerCount) + " records but the file holds "
                               + std::to_string(slots) + "; all " + std::to_string(slots) + " are used");
+    std::vector<std::size_t> badMarks;
+    for (std::size_t rec = 0; rec < slots; ++rec) {
+        const char mark = bytes[headerLen + rec * recLen];
+        if (mark != ' ' && mark != '*')
+            badMarks.push_back(rec + 1);
+    }
+    constexpr std::size_t kMarksNamed = 5;
+    for (std::size_t i = 0; i < std::min(badMarks.size(), kMarksNamed); ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[headerLen + (badMarks[i] - 1) * recLen]));
+        openReport_.push_back("record " + std::to_string(badMarks[i]) + " is damaged: its deletion mark is " + hex
+                              + "; it is kept as a record that is not deleted");
+    }
+    if (badMarks.size() > kMarksNamed)
+        openReport_.push_back(std::to_string(badMarks.size() - kMarksNamed) + " more records have a damaged deletion mark");
+    const std::size_t used = std::min(available, slots * recLen);
+    const std::size_t rest = available - used;
+    if (rest > 1 || (rest == 1 && bytes[headerLen + used] != kEndMark))
+        openReport_.push_back(std::to_string(rest) + " bytes after record " + std::to_string(slots)
+                              + " are not records; the next record added replaces them");
 
+    std::vector<dbf::Field> fields = std::move(shape.fields);
     header_ = bytes.substr(0, headerLen);
     bytes.erase(0, headerLen);
     bytes.resize(slots * recLen, ' ');
@@ -467,7 +552,7 @@ void TTzDbf::reopenAfterReplace()
         fail(fileName_, std::string("cannot be opened again (") + std::strerror(errno) + ")");
     if (exclusive_ && !lockExclusive(file)) {
         std::fclose(file);
-        fail(fileName_, "was taken by another running copy of the program");
+        throw TableInUse(fileLabel(fileName_), "was taken by another running copy of the program");
     }
     file_ = file;
 }
@@ -482,11 +567,11 @@ void TTzDbf::Close()
     file_ = nullptr;
     state_ = State::Inactive;
     if (indexAttached_ && indexDirty_ && !indexFile_.empty()) {
-        std::vector<MdxTag> tags;
-        for (const auto& t : tags_)
-            tags.push_back(t->forIndexFile());
-        indexDirty_ = false;
-        writeMdx(indexFile_, fs::path(fileName_).stem().string(), static_cast<unsigned char>(header_[29]), tags);
+        try {
+            writeIndexFile();
+        } catch (const DbfError&) {
+            // Derived data only: the next open builds the index again.
+        }
     }
     tags_.clear();
     order_ = nullptr;
@@ -517,12 +602,23 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
     pos_ = posOf(cur_);
     if (indexFile.empty())
         return;
-    std::error_code ec;
-    fs::remove(indexFile, ec);
+    // The new file replaces the old one only once it is whole. One that cannot be written
+    // (a full disk) costs the file, not the table: the tags live on in memory.
+    indexDirty_ = true;
+    try {
+        writeIndexFile();
+    } catch (const DbfError& e) {
+        openReport_.push_back("the index file " + fileLabel(indexFile) + " could not be saved (" + e.fault()
+                              + "); the orders are kept in memory until the table is closed");
+    }
+}
+
+void TTzDbf::writeIndexFile()
+{
     std::vector<MdxTag> forFile;
     for (const auto& t : tags_)
         forFile.push_back(t->forIndexFile());
-    writeMdx(indexFile, fs::path(fileName_).stem().string(), static_cast<unsigned char>(header_[29]), forFile);
+    writeMdx(indexFile_, fs::path(fileName_).stem().string(), static_cast<unsigned char>(header_[29]), forFile);
     indexDirty_ = false;
 }
 
@@ -1061,6 +1157,8 @@ void TTzDbf::ReplaceRec()
         fail(fileName_, "is not open");
     if (cur_ == 0)
         fail(fileName_, "has no current record to replace");
+    if (buffer_[0] != '*')
+        buffer_[0] = ' ';  // a damaged mark read as "not deleted" is written as such
     storeBuffer(cur_, false);
     setState(State::Browse);
 }
@@ -1223,8 +1321,10 @@ std::vector<ValueProblem> TTzDbf::CheckValues() const
                 fault = "is not a date";
             else if (f.type == 'L' && std::string_view("TtYyFfNn? ").find(raw[0]) == std::string_view::npos)
                 fault = "is not a logical value";
+            else if (f.type == 'C')
+                fault = controlByteFault(raw);
             if (!fault.empty())
-                problems.push_back({rec, f.name, cp1252ToUtf8(raw), fault});
+                problems.push_back({rec, f.name, printable(raw), fault});
         }
     }
     return problems;

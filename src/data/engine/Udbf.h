@@ -33,6 +33,18 @@ struct ValueProblem {
     std::string fault;   // "not a number", "not a date", ...
 };
 
+// What the header of a table file says.
+struct TableStructure {
+    std::vector<Field> fields;
+    int headerLength = 0;
+    int recordLength = 0;
+    unsigned recordCount = 0;  // as the header says; the file may hold another number
+};
+
+// Reads the header of a table file without opening it as a table; throws DbfError when the
+// header is damaged or foreign, with the same checks Open makes.
+TableStructure readStructure(const std::string& path);
+
 class TTzDbf {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -54,16 +66,19 @@ public:
     // Opens the file (creating it empty from the field definitions when it is missing).
     // Throws DbfError for a locked, unreadable, damaged or foreign file.
     void Open();
-    // Writes the index file when the tags changed since it was written, and closes.
+    // Writes the index file when the tags changed since it was written (a failure there only
+    // costs that derived file), and closes. Never throws.
     void Close();
     bool Active() const { return file_ != nullptr; }
-    // What Open found and worked around (a record count that disagrees with the file size).
+    // What Open and MakeIndex found and worked around (a record count that disagrees with the
+    // file size, a damaged deletion mark, an index file that could not be saved).
     const std::vector<std::string>& OpenReport() const { return openReport_; }
 
     // --- Index tags --------------------------------------------------------------------------
-    // Deletes the index file, builds every tag of the list over the table and writes them
-    // into a fresh index file. Throws DbfError for a bad key expression. With no file name the
-    // tags are kept in memory only and are attached at once.
+    // Builds every tag of the list over the table and writes them into a fresh index file,
+    // which replaces the old one once it is whole. Throws DbfError for a bad key expression. An
+    // index file that cannot be written is told in OpenReport and the tags work from memory.
+    // With no file name the tags are kept in memory only and are attached at once.
     void MakeIndex(const std::string& indexFile, const std::vector<TagDef>& tags);
     // Attaches the index file built by MakeIndex (the tags become available to SetOrderToTag).
     void SetIndexTo(const std::string& indexFile);
@@ -185,6 +200,7 @@ private:
     void createFile() const;
     void writeRecord(int recNo);
     void writeHeader();
+    void writeIndexFile();
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
     std::string headerBytes(int recordCount) const;

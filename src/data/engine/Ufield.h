@@ -13,6 +13,22 @@ namespace dbf {
 class DbfError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // An error about one file: the text reads "file: fault".
+    DbfError(const std::string& file, const std::string& fault)
+        : std::runtime_error(file + ": " + fault), fault_(fault)
+    {
+    }
+    // The fault without the file's name; the whole text when the error names no file.
+    std::string fault() const { return fault_.empty() ? what() : fault_; }
+
+private:
+    std::string fault_;
+};
+
+// The table is held by another running copy of the program (its lock is taken).
+class TableInUse : public DbfError {
+public:
+    using DbfError::DbfError;
 };
 
 // A field as a table definition gives it: name (stored upper case), dBASE type C, N, F, D, L

@@ -99,7 +99,7 @@ bool isNameChar(char c, bool first)
 
 [[noreturn]] void fail(const std::string& path, const std::string& what)
 {
-    throw DbfError(path + ": " + what);
+    throw DbfError(std::filesystem::path(path).filename().string(), what);
 }
 
 // Everything about one tag's place in the file, worked out before a byte is written so the
@@ -346,7 +346,7 @@ void replaceFile(const std::string& path, const std::string& bytes)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
-            fail(path, "cannot create the temporary file " + temp.string());
+            fail(path, "cannot create the temporary file " + temp.filename().string());
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

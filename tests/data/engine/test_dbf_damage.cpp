@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <sys/wait.h>
 
@@ -71,6 +72,12 @@ TEST(DamagedTable, RefusedWithTheFileAndFaultNamedAndLeftUntouched)
         {"unknown field type", [](std::string& b) { b[32 + 32 + 11] = 'Q'; }, "type 'Q'"},
         {"date field of the wrong width", [](std::string& b) { b[32 + 64 + 16] = 7; }, "width"},
         {"no fields", [](std::string& b) { b[32] = 0x0D; b[8] = 33; b[9] = 0; }, "no fields"},
+        {"header length one descriptor too long", [](std::string& b) { b[8] = static_cast<char>(kHeader + 32); },
+         "field descriptors end at byte 161; its records would be read out of line"},
+        {"header length one byte too long", [](std::string& b) { b[8] = static_cast<char>(kHeader + 1); },
+         "read out of line"},
+        {"more decimals than the width holds", [](std::string& b) { b[32 + 32 + 17] = 5; },
+         "field 2 (QTY) has 5 decimals, which its width of 4 cannot hold"},
     };
     for (const auto& c : cases) {
         std::string bytes = good;
@@ -88,6 +95,143 @@ TEST(DamagedTable, RefusedWithTheFileAndFaultNamedAndLeftUntouched)
         EXPECT_EQ(readBytes(path), bytes) << c.name;
     }
 }
+
+TEST(DamagedTable, AHeaderLengthOfAFullTableThatSkipsIntoTheRecordsIsRefused)
+{
+    // Large enough that a header length of 65,535 still lies inside the file.
+    EngineDir dir;
+    std::string bytes = goodTable(dir, 1);
+    const std::string record = bytes.substr(kHeader, kRecord);
+    bytes.resize(kHeader);
+    for (int i = 0; i < 3400; ++i)
+        bytes += record;
+    bytes += '\x1a';
+    bytes[4] = static_cast<char>(3400 & 0xFF);
+    bytes[5] = static_cast<char>(3400 >> 8);
+    ASSERT_GT(bytes.size(), 65535U);
+    bytes[8] = static_cast<char>(0xFF);
+    bytes[9] = static_cast<char>(0xFF);
+    const std::string path = dir.file("long.dbf");
+    writeBytes(path, bytes);
+    try {
+        opened(path);
+        ADD_FAILURE() << "opened";
+    } catch (const DbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("header length of 65535 bytes"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(dbf::readStructure(path), DbfError);
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+TEST(DamagedTable, AHeaderPaddedWithNulsAfterItsEndMarkIsSound)
+{
+    EngineDir dir;
+    std::string bytes = goodTable(dir, 3);
+    bytes.insert(kHeader, 1, '\0');
+    bytes[8] = static_cast<char>(kHeader + 1);
+    const std::string path = dir.file("padded.dbf");
+    writeBytes(path, bytes);
+    std::vector<std::string> report;
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    EXPECT_TRUE(report.empty());
+    EXPECT_EQ(dbf::readStructure(path).headerLength, static_cast<int>(kHeader + 1));
+}
+
+// A stray byte where a record's deletion mark belongs (an end-of-file mark among them) is a
+// damaged record: every record after it is still read, and the next record added goes after
+// the last one, not over the damaged one.
+TEST(DamagedTable, AStrayByteWhereADeletionMarkBelongsIsDamageNotTheEnd)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 5);
+    const struct {
+        int record;
+        char mark;
+    } cases[] = {{2, 0x1A}, {5, 0x1A}, {1, '\0'}, {3, 'X'}};
+    for (const auto& c : cases) {
+        const std::string label = "record " + std::to_string(c.record) + " mark " + std::to_string(static_cast<int>(c.mark));
+        std::string bytes = good;
+        bytes[kHeader + static_cast<std::size_t>(c.record - 1) * kRecord] = c.mark;
+        const std::string path = dir.file("stray.dbf");
+        writeBytes(path, bytes);
+        std::vector<std::string> report;
+        EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  rec4  rec5  ") << label;
+        ASSERT_EQ(report.size(), 1U) << label;
+        EXPECT_NE(report[0].find("record " + std::to_string(c.record) + " is damaged"), std::string::npos) << report[0];
+        EXPECT_EQ(readBytes(path), bytes) << label;  // opening wrote nothing
+
+        {
+            TTzDbf t;
+            t.SetDbfFileName(path);
+            t.Open();
+            ASSERT_EQ(t.RecordCount(), 5) << label;
+            t.Append();
+            t.SetString("NAME", "added");
+            t.Post();
+        }
+        const std::string after = readBytes(path);
+        EXPECT_EQ(after[4], 6) << label;
+        EXPECT_EQ(after.substr(kHeader, 5 * kRecord), bytes.substr(kHeader, 5 * kRecord)) << label;
+        EXPECT_EQ(opened(path), "rec1  rec2  rec3  rec4  rec5  added ") << label;
+
+        // Saving the damaged record itself writes it back with a sound mark.
+        {
+            TTzDbf t;
+            t.SetDbfFileName(path);
+            t.Open();
+            t.Go(c.record);
+            t.SetString("NAME", "fixed");
+            t.Post();
+        }
+        EXPECT_EQ(readBytes(path)[kHeader + static_cast<std::size_t>(c.record - 1) * kRecord], ' ') << label;
+        opened(path, &report);
+        EXPECT_TRUE(report.empty()) << label << ": " << report.front();
+    }
+}
+
+#ifndef _WIN32
+// A full disk costs the new index file, never the old one, and never the table: the orders
+// work from memory and the open tells why the file was not saved.
+TEST(DamagedTable, AnIndexFileThatCannotBeWrittenLeavesTheOldOneAndTheOrdersWork)
+{
+    EngineDir dir;
+    goodTable(dir, 3);
+    const std::string path = dir.file("good.dbf");
+    const std::string index = dir.file("good.mdx");
+    const std::vector<dbf::TagDef> tags{{"NAME", "name", true}};
+    {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.Open();
+        t.MakeIndex(index, tags);
+    }
+    const std::string oldIndex = readBytes(index);
+    ASSERT_FALSE(oldIndex.empty());
+    // The temporary file the new index is written to cannot be made.
+    std::filesystem::create_directory(index + ".~tmp");
+    {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.Open();
+        ASSERT_NO_THROW(t.MakeIndex(index, tags));
+        t.SetIndexTo(index);
+        t.SetOrderToTag("name");
+        ASSERT_EQ(t.OpenReport().size(), 1U);
+        EXPECT_NE(t.OpenReport()[0].find("the index file good.mdx could not be saved"), std::string::npos)
+            << t.OpenReport()[0];
+        t.First();
+        EXPECT_EQ(t.AsString("NAME"), "rec3  ");
+        t.Append();
+        t.SetString("NAME", "zzz");
+        t.Post();
+        t.First();
+        EXPECT_EQ(t.AsString("NAME"), "zzz   ");
+        EXPECT_NO_THROW(t.Close());
+    }
+    EXPECT_EQ(readBytes(index), oldIndex);
+    EXPECT_EQ(opened(path), "rec1  rec2  rec3  zzz   ");
+}
+#endif
 
 TEST(DamagedTable, FloatFieldsReadLikeNumbersAndMemoFieldsAreKept)
 {
