@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "PdfWords.h"
 #include "paperwork/labels/Ulabelsheet.h"
 #include "paperwork/labels/Ulabelstock.h"
@@ -406,6 +407,63 @@ TEST(LabelSheet, AnEmptySourcePrintsNothingAndIsDone)
     EXPECT_TRUE(run.placed.empty());
     EXPECT_EQ(run.records, 0);
     EXPECT_EQ(run.endText(), QStringLiteral("All Done!"));
+}
+
+TEST(LabelSheet, EveryTextIsFittedInsideItsLabelOnEveryStock)
+{
+    // Five rows of text far too wide for any label, one for each way a text can be placed: from
+    // its left end, from its right end, centred on a point, centred in a box wider than the
+    // label, and one designed smaller than the smallest size a text is shrunk to.
+    const QString wide = QString(200, QLatin1Char('W'));
+    struct Row {
+        const char* name;
+        Qt::Alignment align;
+        bool box;
+        double points;
+    } const rows[] = {
+        {"left", Qt::AlignLeft, false, 10},
+        {"right", Qt::AlignRight, false, 10},
+        {"centred", Qt::AlignHCenter, false, 10},
+        {"centred in a box", Qt::AlignHCenter, true, 10},
+        {"designed small", Qt::AlignLeft, false, 5},
+    };
+    for (const LabelStock& stock : labelStocks()) {
+        SCOPED_TRACE(nameOf(stock.id));
+        const double w = stock.labelMm.width();
+        const double rowMm = 2.45;  // the 5267 labels are 12.7 mm high
+        LabelSheet sheet(stock.id);
+        sheet.setStartButton(2);
+        int given = 0;
+        const LabelRun run = sheet.run([&](Page& label) {
+            if (given++ == 2)
+                return false;
+            double y = 0.5;
+            for (const Row& row : rows) {
+                TextItem& text = label.addText({row.align == Qt::AlignRight ? w - 3 : row.box ? -5 : 3, y}, wide,
+                                               QStringLiteral("Arial"), row.points);
+                if (row.align == Qt::AlignHCenter)
+                    text.posMm.rx() = row.box ? -5 : w / 3;
+                text.align = row.align;
+                text.widthMm = row.box ? w + 10 : 0;
+                y += rowMm;
+            }
+            return true;
+        });
+        ASSERT_EQ(run.placed.size(), 2u);
+        for (std::size_t i = 0; i < run.placed.size(); ++i) {
+            const QRectF slot = stock.slotRectMm(run.placed[i].slot);
+            const std::vector<PageItem>& items = run.model.pages[0].items;
+            for (std::size_t r = 0; r < std::size(rows); ++r) {
+                SCOPED_TRACE(rows[r].name);
+                const TextItem& text = std::get<TextItem>(items[i * std::size(rows) + r]);
+                EXPECT_TRUE(staysOnLabel(text, slot, kLabelInsetMm))
+                    << "drawn at " << drawnRectMm(text).left() << ".." << drawnRectMm(text).right();
+                EXPECT_EQ(text.pointSize, std::min(rows[r].points, kLabelMinPointSize));
+                EXPECT_FALSE(text.text.isEmpty());
+                EXPECT_TRUE(wide.startsWith(text.text));
+            }
+        }
+    }
 }
 
 TEST(LabelSheet, PrintedLabelsLandInTheirSlotsOnPaper)

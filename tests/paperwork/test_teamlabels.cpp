@@ -1,3 +1,4 @@
+#include "DrawnText.h"
 #include "PdfWords.h"
 #include "ShowFixture.h"
 #include "paperwork/labels/Uteamlabels.h"
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -311,4 +314,208 @@ TEST(CheckInLabels, PdfIsNotWrittenWhenTheSecretaryStops)
     const QString path = dir.filePath(QStringLiteral("checkin.pdf"));
     EXPECT_EQ(writeLabelsPdf(show.dm, LabelKind::CheckIn, {}, path), QStringLiteral("No Records Created!!!!"));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+namespace {
+
+// The longest names the entry table holds: 25 + 25 characters of owner, 45 of dog, 20 of call
+// name, 12 of registration number, 5 of team number.
+const QString kLongFirst = QStringLiteral("Maximiliana-Josephine Ann");
+const QString kLongLast = QStringLiteral("Featherstonehaugh-Worthin");
+const QString kLongDog = QStringLiteral("MACH Wyndwhistle Wonderful Worrywart Wexfords");
+const QString kLongCallName = QStringLiteral("Wexford Whirlwind Wy");
+const QString kLongReg = QStringLiteral("R-01-0000001");
+
+// An owner of five dogs with the longest names there are, between two owners of short names,
+// so the long labels have neighbours on the sheet.
+ShowPlan longNamesShow()
+{
+    ShowPlan plan;
+    plan.entries.push_back(dogOf("10", "Al", "Able", "Ace", {"D1L1AR1"}));
+    for (int i = 1; i <= kCheckInDogsPerLabel; ++i) {
+        EntrySpec e = dogOf(QStringLiteral("8888%1").arg(i), kLongFirst, kLongLast,
+                            kLongDog.left(44) + QString::number(i), {"D1L1AR1"});
+        e.callname = kLongCallName;
+        e.reg = kLongReg;
+        plan.entries.push_back(e);
+    }
+    plan.entries.push_back(dogOf("20", "Zoe", "Zane", "Zip", {"D1L1AR1"}));
+    return plan;
+}
+
+}  // namespace
+
+TEST(LabelTextFit, EveryTextOfTheLongestNamesStaysOnItsOwnLabel)
+{
+    struct Case {
+        const char* name;
+        LabelKind kind;
+        LabelStockId stock;
+        TeamLabelOrder order;
+        bool fields;  // call name, registration number and owner on the team label
+        int startButton;
+    } const cases[] = {
+        {"team, address stock, all fields", LabelKind::TeamNumbers, LabelStockId::Avery5160, TeamLabelOrder::ByOwner,
+         true, 2},
+        {"team, shipping stock, all fields", LabelKind::TeamNumbers, LabelStockId::Avery5163, TeamLabelOrder::ByOwner,
+         true, 2},
+        {"team, address stock, number alone", LabelKind::TeamNumbers, LabelStockId::Avery5160,
+         TeamLabelOrder::Numerical, false, 2},
+        {"check-in, middle column", LabelKind::CheckIn, LabelStockId::Avery5160, TeamLabelOrder::ByOwner, true, 1},
+        {"check-in, right column", LabelKind::CheckIn, LabelStockId::Avery5160, TeamLabelOrder::ByOwner, true, 2},
+    };
+    ShowFixture show(longNamesShow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelOptions options;
+        options.stock = c.stock;
+        options.order = c.order;
+        options.callName = options.regNumber = options.ownerName = c.fields;
+        options.startButton = c.startButton;
+        LabelSheet sheet(labelStockFor(c.kind, options));
+        LabelRun run;
+        if (c.kind == LabelKind::TeamNumbers) {
+            run = printTeamLabels(buildTeamLabels(show.dm, options), options, sheet);
+        } else {
+            const std::optional<std::vector<CheckInLabelRecord>> labels = buildCheckInLabels(show.dm);
+            ASSERT_TRUE(labels.has_value());
+            run = printCheckInLabels(*labels, c.startButton, sheet);
+        }
+        ASSERT_FALSE(run.model.pages.empty());
+        int texts = 0;
+        for (const Page& page : run.model.pages) {
+            for (const PageItem& item : page.items) {
+                const auto* text = std::get_if<TextItem>(&item);
+                if (!text)
+                    continue;
+                ++texts;
+                SCOPED_TRACE(text->text.toStdString());
+                const QRectF label = slotHolding(sheet.stock(), text->posMm);
+                ASSERT_FALSE(label.isEmpty()) << "placed off every label";
+                EXPECT_TRUE(staysOnLabel(*text, label, kLabelInsetMm)) << "drawn at " << drawnRectMm(*text).left()
+                                                                       << ".." << drawnRectMm(*text).right();
+                EXPECT_GE(text->pointSize, kLabelMinPointSize);
+                EXPECT_FALSE(text->text.isEmpty());
+            }
+        }
+        // Nothing was dropped: team labels carry 4 texts (or the number alone) for each of the
+        // 7 entries; check-in labels 1 + 1, 1 + 5 and 1 + 1.
+        const int expected = c.kind == LabelKind::CheckIn ? 10 : (c.fields ? 4 : 1) * 7;
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+TEST(LabelTextFit, ShortTextsKeepTheirSizeLongOnesShrinkAndOnlyTheLongestAreCut)
+{
+    enum class Fit { Kept, Shrunk, Cut };
+    enum Field { CallName, Reg, Number, Owner, DogLine };
+    const QString wide = QString(52, QLatin1Char('W'));
+    const QString longOwner = kLongFirst + QLatin1Char(' ') + kLongLast;
+    const QString longCheckInOwner = kLongLast + QStringLiteral(", ") + kLongFirst;
+    struct Case {
+        const char* name;
+        LabelKind kind;
+        LabelStockId stock;
+        Field field;
+        QString text;
+        double designedPt;
+        double roomMm;  // from the layout's position to the label's edge less the inset, or the box
+        Fit fit;
+    } const cases[] = {
+        {"address: short owner", LabelKind::TeamNumbers, LabelStockId::Avery5160, Owner, "Ann Baker", 8, 62.0,
+         Fit::Kept},
+        {"address: 25 + 25 owner", LabelKind::TeamNumbers, LabelStockId::Avery5160, Owner, longOwner, 8, 62.0,
+         Fit::Shrunk},
+        {"address: owner of capital Ws", LabelKind::TeamNumbers, LabelStockId::Avery5160, Owner, wide, 8, 62.0,
+         Fit::Cut},
+        {"address: longest call name", LabelKind::TeamNumbers, LabelStockId::Avery5160, CallName, kLongCallName, 8,
+         62.3, Fit::Kept},
+        {"address: call name of capital Ws", LabelKind::TeamNumbers, LabelStockId::Avery5160, CallName, wide, 8, 62.3,
+         Fit::Cut},
+        {"address: registration number of capital Ws", LabelKind::TeamNumbers, LabelStockId::Avery5160, Reg,
+         wide.left(30), 8, 61.8, Fit::Shrunk},
+        {"address: widest team number", LabelKind::TeamNumbers, LabelStockId::Avery5160, Number, "WWWWW", 38, 53.2,
+         Fit::Shrunk},
+        {"shipping: 25 + 25 owner", LabelKind::TeamNumbers, LabelStockId::Avery5163, Owner, longOwner, 10, 93.0,
+         Fit::Kept},
+        {"shipping: owner of capital Ws", LabelKind::TeamNumbers, LabelStockId::Avery5163, Owner, wide, 10, 93.0,
+         Fit::Cut},
+        {"shipping: registration number of capital Ws", LabelKind::TeamNumbers, LabelStockId::Avery5163, Reg,
+         wide.left(40), 10, 95.9, Fit::Shrunk},
+        {"shipping: widest team number", LabelKind::TeamNumbers, LabelStockId::Avery5163, Number, "WWWWW", 90, 95.5,
+         Fit::Shrunk},
+        {"check-in: short owner", LabelKind::CheckIn, LabelStockId::Avery5160, Owner, "Baker, Ann", 12, 60.7,
+         Fit::Kept},
+        {"check-in: 25 + 25 owner", LabelKind::CheckIn, LabelStockId::Avery5160, Owner, longCheckInOwner, 12, 60.7,
+         Fit::Shrunk},
+        {"check-in: owner of capital Ws", LabelKind::CheckIn, LabelStockId::Avery5160, Owner, wide, 12, 60.7, Fit::Cut},
+        {"check-in: longest dog", LabelKind::CheckIn, LabelStockId::Avery5160, DogLine,
+         QStringLiteral("88888  ") + kLongDog, 7, 58.7, Fit::Shrunk},
+        {"check-in: dog of capital Ws", LabelKind::CheckIn, LabelStockId::Avery5160, DogLine,
+         QStringLiteral("88888  ") + wide.left(45), 7, 58.7, Fit::Cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One label in the first slot, laid out alone too, to compare the fitted text with
+        // its design.
+        Page designed;
+        LabelSheet sheet(c.stock);
+        LabelRun run;
+        std::size_t index = 0;
+        if (c.kind == LabelKind::TeamNumbers) {
+            TeamLabelRecord record{"12", "R-01-00012", "Rex", "Ann Baker"};
+            const std::array<QString*, 4> fields{&record.callname, &record.reg, &record.armband, &record.owner};
+            *fields[static_cast<std::size_t>(c.field)] = c.text;
+            LabelOptions options;
+            options.stock = c.stock;
+            options.callName = true;
+            layTeamLabel(designed, record, options);
+            run = printTeamLabels({record}, options, sheet);
+            index = static_cast<std::size_t>(c.field);
+        } else {
+            CheckInLabelRecord record{"Baker, Ann", {"12  Rex", "", "", "", ""}};
+            (c.field == Owner ? record.owner : record.dogs[0]) = c.text;
+            layCheckInLabel(designed, record);
+            run = printCheckInLabels({record}, 1, sheet);
+            index = c.field == Owner ? 0 : 1;
+        }
+        ASSERT_EQ(run.model.pageCount(), 1);
+        const std::vector<PageItem>& items = run.model.pages[0].items;
+        ASSERT_EQ(items.size(), designed.items.size());
+        const TextItem& fitted = std::get<TextItem>(items[index]);
+        const TextItem& design = std::get<TextItem>(designed.items[index]);
+        ASSERT_EQ(design.pointSize, c.designedPt);
+        const QPointF corner = sheet.stock().slotRectMm({1, 1}).topLeft();
+        const double width = measureText(fitted).width;
+        EXPECT_LE(width, c.roomMm + 1e-6);
+        EXPECT_NEAR(fitted.posMm.x(), corner.x() + design.posMm.x(), 1e-9);
+        // A smaller text keeps its baseline, so it stays in line with its neighbours.
+        EXPECT_NEAR(fitted.posMm.y() + measureText(fitted).ascent,
+                    corner.y() + design.posMm.y() + measureText(design).ascent, 1e-6);
+        switch (c.fit) {
+        case Fit::Kept:
+            EXPECT_EQ(fitted.pointSize, c.designedPt);
+            EXPECT_EQ(fitted.text, c.text);
+            break;
+        case Fit::Shrunk: {
+            EXPECT_EQ(fitted.text, c.text) << "shrunk, not cut";
+            EXPECT_LT(fitted.pointSize, c.designedPt);
+            EXPECT_GE(fitted.pointSize, kLabelMinPointSize);
+            TextItem larger = fitted;
+            larger.pointSize += 0.1;
+            EXPECT_GT(measureText(larger).width, c.roomMm) << "no smaller than it needs to be";
+            break;
+        }
+        case Fit::Cut: {
+            EXPECT_EQ(fitted.pointSize, kLabelMinPointSize) << "cut only at the smallest size";
+            EXPECT_FALSE(fitted.text.isEmpty());
+            ASSERT_LT(fitted.text.size(), c.text.size());
+            EXPECT_TRUE(c.text.startsWith(fitted.text)) << "cut at its end";
+            TextItem longer = fitted;
+            longer.text = c.text.left(fitted.text.size() + 1);
+            EXPECT_GT(measureText(longer).width, c.roomMm) << "no shorter than it needs to be";
+            break;
+        }
+        }
+    }
 }

@@ -135,25 +135,6 @@ QString replaceMacros(const QString& text, const MacroValues& values)
     return out;
 }
 
-QString fitPrefix(const QString& text, double widthMm, const TextWidthMm& widthOf)
-{
-    if (widthOf(text) <= widthMm)
-        return text;
-    // Widths grow with the prefix, so the longest one that fits is found by halving.
-    qsizetype fits = 0;
-    qsizetype tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const qsizetype mid = fits + (tooLong - fits) / 2;
-        if (widthOf(text.left(mid)) <= widthMm)
-            fits = mid;
-        else
-            tooLong = mid;
-    }
-    if (fits > 0 && text[fits - 1].isHighSurrogate())
-        --fits;
-    return text.left(fits);
-}
-
 std::vector<PlacedCell> placeColumns(const QString& text, const QString& format, const MacroValues& macros,
                                      const TextWidthMm& widthOf)
 {

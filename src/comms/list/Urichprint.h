@@ -59,12 +59,6 @@ struct MacroValues {
 // a macro whose replacement contains the macro itself is left as it is.
 QString replaceMacros(const QString& text, const MacroValues& values);
 
-// The width of a text in millimetres in the font it is drawn in.
-using TextWidthMm = std::function<double(const QString&)>;
-
-// The longest prefix of text no wider than widthMm (never splitting a surrogate pair).
-QString fitPrefix(const QString& text, double widthMm, const TextWidthMm& widthOf);
-
 // A cell of a header or footer line as it is drawn: the text aligned in a box starting xMm
 // from the line's left edge. The box is the cell, moved by the inset when the text is narrower
 // than the cell less the inset (right-aligned text to the left, left-aligned to the right).

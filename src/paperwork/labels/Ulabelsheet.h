@@ -6,6 +6,10 @@
 // (score sheets, team numbers, check-in envelopes, ribbons, addresses, confirmation slips)
 // prints through this one loop.
 //
+// No text is ever drawn outside its label: the sheet fits every label's texts across the
+// label before placing it (fitTextsToLabel), so each label window lays out its design sizes
+// and the sheet looks after long names.
+//
 // A window shapes a run through hooks: the record source fills a label, the before-label hook
 // may change it and answers print, skip or stop, the after-label hook tidies up, and the
 // between-labels hook is where the window lets pending input run so that its "Abort Printing"
@@ -21,6 +25,21 @@
 
 // Print jobs of labels carry this name, as the label printer has always called its jobs.
 inline const QString kLabelJobTitle = QStringLiteral("Application");
+
+// A label text too wide for its room is made smaller, down to this size (or its own size when
+// that is smaller still); below it a text would no longer be read at arm's length, so what
+// still does not fit is cut at its end.
+inline constexpr double kLabelMinPointSize = 6.0;
+// How far text keeps from a label's left and right edges: die-cut labels have rounded corners
+// and printers place a sheet to a millimetre or so.
+inline constexpr double kLabelInsetMm = 2.0;
+
+// Fits every text of a label laid out from its own top-left corner across a label
+// labelWidthMm wide. A text's room is its box cut to the label less the inset on both sides;
+// a text without a box has the room from its position to the inset edge its alignment runs
+// towards (centred: the same on both sides). A text wider than its room is set smaller, its
+// baseline kept, and cut only at kLabelMinPointSize. Texts that fit are left as laid out.
+void fitTextsToLabel(Page& label, double labelWidthMm);
 
 enum class LabelAction { Print, Skip, Stop };
 
@@ -47,7 +66,8 @@ public:
     // Fills the label (laid out from the label's own top-left corner) from the next record;
     // false when the source has no record left.
     using RecordSource = std::function<bool(Page& label)>;
-    // Called with the filled label before it takes a slot; may change the label.
+    // Called with the filled label before it takes a slot; may change the label. The label's
+    // texts are fitted to it afterwards.
     using BeforeLabel = std::function<LabelAction(Page& label)>;
     using AfterLabel = std::function<void()>;
     using BetweenLabels = std::function<void()>;

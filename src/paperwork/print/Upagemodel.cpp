@@ -96,3 +96,22 @@ std::vector<const TextItem*> findTexts(const Page& page, const QString& text)
     }
     return found;
 }
+
+QString fitPrefix(const QString& text, double widthMm, const TextWidthMm& widthOf)
+{
+    if (widthOf(text) <= widthMm)
+        return text;
+    // Widths grow with the prefix, so the longest one that fits is found by halving.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = fits + (tooLong - fits) / 2;
+        if (widthOf(text.left(mid)) <= widthMm)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    if (fits > 0 && text[fits - 1].isHighSurrogate())
+        --fits;
+    return text.left(fits);
+}

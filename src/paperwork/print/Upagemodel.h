@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -100,6 +101,12 @@ QStringList textsOn(const Page& page);
 const TextItem* findText(const Page& page, const QString& text);
 // Every text item showing exactly this text.
 std::vector<const TextItem*> findTexts(const Page& page, const QString& text);
+
+// The width of a text in millimetres in the font it is drawn in.
+using TextWidthMm = std::function<double(const QString&)>;
+
+// The longest prefix of text no wider than widthMm (never splitting a surrogate pair).
+QString fitPrefix(const QString& text, double widthMm, const TextWidthMm& widthOf);
 
 // How many items of one kind a page holds (count<LineItem>(page)).
 template <typename Item>

@@ -1,7 +1,9 @@
 #include "paperwork/print/Urender.h"
 
 #include "data/Uprompter.h"
+#include "data/Usavefile.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,6 +49,19 @@ QFont fontOf(const TextItem& item, const QPaintDevice& device)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
+}
+
+// A page at the layout resolution: a font resolved for it measures as it is drawn.
+const QImage& layoutDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(std::lround(kLayoutDotsPerMm * 1000.0));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
 }
 
 void drawText(QPainter& painter, const TextItem& item, QPointF origin, double dotsPerMm)
@@ -150,6 +166,14 @@ bool paintPages(QPagedPaintDevice& device, const PageModel& model, PageRange ran
 
 }  // namespace
 
+TextMetricsMm measureText(const TextItem& item)
+{
+    const QImage& device = layoutDevice();
+    const QFontMetricsF metrics(fontOf(item, device), &device);
+    return {metrics.horizontalAdvance(item.text) / kLayoutDotsPerMm, metrics.ascent() / kLayoutDotsPerMm,
+            metrics.descent() / kLayoutDotsPerMm};
+}
+
 void renderPage(QPainter& painter, const PageModel& model, int pageIndex, double dotsPerMm)
 {
     if (pageIndex < 0 || pageIndex >= model.pageCount())
@@ -182,27 +206,46 @@ bool renderToDevice(QPagedPaintDevice& device, const PageModel& model, PageRange
     return paintPages(device, model, range, 1);
 }
 
+namespace {
+
+// A PDF is made in memory and written whole, so a disk that refuses it leaves no cut-off file
+// and is told as a failure.
+bool pdfFile(const QString& path, const QString& title, const std::function<bool(QPagedPaintDevice&)>& paint)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setResolution(1200);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quindle Trial Secretary"));
+        if (!paint(writer))
+            return false;
+    }
+    return saveWholeFile(path, bytes.data());
+}
+
+}  // namespace
+
 bool writePdf(const PageModel& model, const QString& path, const QString& title)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Quindle Trial Secretary"));
-    return renderToDevice(writer, model);
+    return pdfFile(path, title, [&](QPagedPaintDevice& device) { return renderToDevice(device, model); });
 }
 
 bool printModel(const PageModel& model, const PrintRequest& request, const QString& outputFile)
 {
-    QPrinter printer(QPrinter::HighResolution);
     const QString pdf = outputFile.isEmpty() ? request.outputFile : outputFile;
-    if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    } else if (!request.printerName.isEmpty()) {
-        printer.setPrinterName(request.printerName);
-    }
-    printer.setDocName(request.title);
     const int copies = std::max(1, request.copies);
+    const PageRange range{request.fromPage, request.toPage};
+    if (!pdf.isEmpty()) {
+        return pdfFile(pdf, request.title, [&](QPagedPaintDevice& device) {
+            return device.setPageLayout(layoutOf(model)) && paintPages(device, model, range, copies);
+        });
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.printerName.isEmpty())
+        printer.setPrinterName(request.printerName);
+    printer.setDocName(request.title);
     printer.setFullPage(true);
     if (!printer.setPageLayout(layoutOf(model)))
         return false;
@@ -213,5 +256,5 @@ bool printModel(const PageModel& model, const PrintRequest& request, const QStri
         printer.setCopyCount(copies);
     else
         rounds = copies;
-    return paintPages(printer, model, {request.fromPage, request.toPage}, rounds);
+    return paintPages(printer, model, range, rounds);
 }

@@ -26,6 +26,15 @@ struct PageRange {
     int to = 0;
 };
 
+// A text item's line measured as the renderer lays it out, in millimetres, the same for every
+// device: the advance of its text and its font's ascent and descent. Needs a QGuiApplication.
+struct TextMetricsMm {
+    double width = 0.0;
+    double ascent = 0.0;
+    double descent = 0.0;
+};
+TextMetricsMm measureText(const TextItem& item);
+
 // Draws page pageIndex (counted from 0) with dotsPerMm device pixels to the millimetre.
 void renderPage(QPainter& painter, const PageModel& model, int pageIndex, double dotsPerMm);
 
