@@ -45,48 +45,6 @@ const char* const kUsage =
     "  --version      print the program version\n"
     "  --help         print this text\n";
 
-// What the program's windows would show goes to standard error. Nobody is there to answer, so a
-// message dialog takes its first button, a confirmation No, an input, file or print dialog Cancel.
-class StderrPrompter : public Prompter {
-public:
-    void information(const QString& text) override { show(text); }
-    void error(const QString& text) override { show(text); }
-    bool confirm(const QString& text) override
-    {
-        show(text);
-        return false;
-    }
-    QChar message(const QString& text, const QString& buttons, Mark = Mark::None,
-                  const QString& title = QString()) override
-    {
-        show((title.isEmpty() ? QString() : title + QStringLiteral(": ")) + messageLines(text).join(QLatin1Char('\n')));
-        return messageAnswerLetter(messageButtons(buttons).front());
-    }
-    std::optional<QString> input(const QString&, const QString& prompt, const QString&) override
-    {
-        show(prompt);
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileDialogRequest& request) override
-    {
-        show(request.title);
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const FileDialogRequest& request) override
-    {
-        show(request.title);
-        return std::nullopt;
-    }
-    bool print(PrintRequest& request) override
-    {
-        show(request.title);
-        return false;
-    }
-
-private:
-    static void show(const QString& text) { std::cerr << "quindle-cli: " << text.toStdString() << "\n"; }
-};
-
 int usageError(const QString& why)
 {
     std::cerr << "quindle-cli: " << why.toStdString() << "\n" << kUsage;
@@ -162,7 +120,7 @@ int demo(const QStringList& args)
     }
     if (home.isEmpty())
         return usageError(QStringLiteral("demo: no program folder given"));
-    StderrPrompter prompter;
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
     const DemoResult result = makeDemoFolder(QFileInfo(home).absoluteFilePath(), options, prompter);
     if (!result.error.isEmpty()) {
         std::cerr << "quindle-cli: demo: " << result.error.toStdString() << "\n";
@@ -264,7 +222,7 @@ int print(const QStringList& args)
     if (document != QLatin1String("team-labels") && document != QLatin1String("checkin-labels")
         && document != QLatin1String("class-counts"))
         return usageError(QStringLiteral("print: unknown document \"%1\"").arg(document));
-    StderrPrompter prompter;
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(home).absolutePath(), prompter);
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);
@@ -293,7 +251,7 @@ int list(const QStringList& args)
         return usageError(QStringLiteral("list: --home and one of --rtf or --txt are needed"));
     if (args.front() != QLatin1String("breeds-entered"))
         return usageError(QStringLiteral("list: unknown listing \"%1\"").arg(args.front()));
-    StderrPrompter prompter;
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(home).absolutePath(), prompter);
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // What an open or save dialog is asked for.
 struct FileDialogRequest {
@@ -71,3 +72,34 @@ QStringList messageButtons(const QString& buttons);
 // The answer a button word gives: the letter after "&" when the word has one, otherwise its
 // first letter, upper-cased.
 QChar messageAnswerLetter(const QString& buttonWord);
+
+// The Prompter of the programs without a window (the command-line companion, the soak worker).
+// What a window would show goes to standard error behind the prefix; nobody is there to answer,
+// so a message dialog takes its first button, a confirmation No, and an input, file or print
+// dialog is cancelled. With quietMessages the message dialogs answer without a word.
+class StderrPrompter : public Prompter {
+public:
+    explicit StderrPrompter(QString prefix, bool quietMessages = false)
+        : prefix_(std::move(prefix)), quietMessages_(quietMessages)
+    {
+    }
+    // Whether an error was shown.
+    bool errorShown() const { return errorShown_; }
+
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    bool confirm(const QString& text) override;
+    QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
+                  const QString& title = QString()) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    bool print(PrintRequest& request) override;
+
+private:
+    void show(const QString& text) const;
+
+    QString prefix_;
+    bool quietMessages_;
+    bool errorShown_ = false;
+};

@@ -33,53 +33,6 @@
 
 namespace {
 
-// Nobody is there to answer. A message dialog takes its first button without a word (it is asked
-// "Delete Record ?" at every delete, and answers OK); anything else is told on standard error and
-// cancelled, and an error shown while the show opens ends the run.
-class QuietPrompter : public Prompter {
-public:
-    bool failed = false;
-
-    void information(const QString& text) override { show(text); }
-    void error(const QString& text) override
-    {
-        show(text);
-        failed = true;
-    }
-    bool confirm(const QString& text) override
-    {
-        show(text);
-        return false;
-    }
-    QChar message(const QString&, const QString& buttons, Mark, const QString&) override
-    {
-        return messageAnswerLetter(messageButtons(buttons).front());
-    }
-    std::optional<QString> input(const QString&, const QString& prompt, const QString&) override
-    {
-        show(prompt);
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileDialogRequest& request) override
-    {
-        show(request.title);
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const FileDialogRequest& request) override
-    {
-        show(request.title);
-        return std::nullopt;
-    }
-    bool print(PrintRequest& request) override
-    {
-        show(request.title);
-        return false;
-    }
-
-private:
-    static void show(const QString& text) { std::fprintf(stderr, "soak_worker: %s\n", qPrintable(text)); }
-};
-
 void say(const std::string& line)
 {
     std::fputs((line + "\n").c_str(), stdout);
@@ -242,10 +195,12 @@ int main(int argc, char* argv[])
         std::fputs(usage, stderr);
         return 2;
     }
-    QuietPrompter prompter;
+    // Asked "Delete Record ?" at every delete, it answers OK without a word; an error shown while
+    // the show opens ends the run.
+    StderrPrompter prompter(QStringLiteral("soak_worker"), /*quietMessages*/ true);
     Tdmod dm(QDir(home).absolutePath(), prompter);
     try {
-        if (!dm.startUp() || prompter.failed)
+        if (!dm.startUp() || prompter.errorShown())
             return 1;
         const QString file = findShowFile(dm.folders(), static_cast<int>(show));
         if (file.isEmpty()) {
@@ -253,7 +208,7 @@ int main(int argc, char* argv[])
                          qPrintable(dm.folders().shows()));
             return 1;
         }
-        if (dm.openShowFile(file) != Tdmod::OpenShow::Opened || prompter.failed)
+        if (dm.openShowFile(file) != Tdmod::OpenShow::Opened || prompter.errorShown())
             return 1;
         say("READY");
         Worker(dm.TzDbf1, dm, static_cast<unsigned>(seed), firstId, static_cast<int>(target)).run();

@@ -1311,7 +1311,7 @@ std::vector<ValueProblem> TTzDbf::CheckValues() const
     for (int rec = 1; rec <= count_; ++rec) {
         const char* r = record(rec);
         if (r[0] != ' ' && r[0] != '*')
-            problems.push_back({rec, "", cp1252ToUtf8(std::string_view(r, 1)), "is not a deletion mark"});
+            problems.push_back({rec, "", printable(std::string_view(r, 1)), "is not a deletion mark"});
         for (const dbf::Field& f : fields_) {
             const std::string_view raw(r + f.offset, static_cast<std::size_t>(f.length));
             std::string fault;
