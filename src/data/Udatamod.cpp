@@ -63,6 +63,8 @@ bool Tdmod::startUp()
     // that copy owns the whole folder: that is said once, and nothing stays open here.
     QStringList failures;
     inUseElsewhere_ = false;
+    gatherReports_ = true;
+    gatheredReports_.clear();
     for (void (Tdmod::*open)() : {&Tdmod::openDogs, &Tdmod::openOwners, &Tdmod::openBreeds, &Tdmod::openShowDates,
                                    &Tdmod::openTemplate}) {
         try {
@@ -74,6 +76,7 @@ bool Tdmod::startUp()
             failures << QString::fromStdString(e.what());
         }
     }
+    gatherReports_ = false;
     if (inUseElsewhere_) {
         for (dbf::TTzDbf* t : {&Dogs, &Breeds, &Owners, &ShowDates, &Show})
             t->Close();
@@ -84,6 +87,9 @@ bool Tdmod::startUp()
     }
     if (!failures.isEmpty())
         prompter_.error(failures.join(QLatin1Char('\n')));
+    // What the opens worked around (on a full disk: every index file) comes in one box too.
+    if (!gatheredReports_.isEmpty())
+        prompter_.information(gatheredReports_.join(QStringLiteral("\n\n")));
     // A damaged settings file is set aside now, before a window's first write could lose what
     // it still holds, and the user is told where it went.
     if (const std::optional<SetAside> aside = settings().setAsideIfDamaged())
@@ -101,8 +107,12 @@ void Tdmod::reportOpen(const dbf::TTzDbf& table)
     QStringList lines;
     for (const std::string& line : table.OpenReport())
         lines << QString::fromStdString(line);
-    prompter_.information(QFileInfo(QString::fromStdString(table.DbfFileName())).fileName() + QStringLiteral(": ")
-                          + lines.join(QStringLiteral("\n")));
+    const QString text = QFileInfo(QString::fromStdString(table.DbfFileName())).fileName() + QStringLiteral(": ")
+                         + lines.join(QStringLiteral("\n"));
+    if (gatherReports_)
+        gatheredReports_ << text;
+    else
+        prompter_.information(text);
 }
 
 void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile)

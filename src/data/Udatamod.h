@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace tables {
 struct TableDef;
@@ -126,4 +127,7 @@ private:
     Folders folders_;
     Prompter& prompter_;
     bool inUseElsewhere_ = false;
+    // While start-up opens the masters, what each open worked around is gathered for one box.
+    bool gatherReports_ = false;
+    QStringList gatheredReports_;
 };

@@ -385,3 +385,28 @@ TEST(DataModule, AShowOpensWhenItsIndexFileCannotBeSaved)
     EXPECT_TRUE(f.prompter.shown()[0].text.contains(QLatin1String("the index file Show-00007-03-15-2008.mdx could not be saved")))
         << f.prompter.shown()[0].text.toStdString();
 }
+
+// A full disk at start-up: no master's index file can be saved. The masters open all the same,
+// and the secretary is told once, not once a table.
+TEST(DataModule, StartUpOnAFullDiskTellsOfTheIndexFilesInOneBox)
+{
+    TempHome home;
+    {
+        ScriptedPrompter prompter;
+        Tdmod first(home.path(), prompter);
+        ASSERT_TRUE(first.startUp());
+    }
+    const QStringList indexes{QStringLiteral("dogmaster2.mdx"), QStringLiteral("Owners2.mdx"), QStringLiteral("breeds.mdx"),
+                              QStringLiteral("shwdates2.mdx")};
+    for (const QString& index : indexes)
+        QDir().mkpath(home.path() + QStringLiteral("/indexs/") + index + QStringLiteral(".~tmp"));
+    ScriptedPrompter prompter;
+    Tdmod dm(home.path(), prompter);
+    ASSERT_TRUE(dm.startUp());
+    ASSERT_EQ(prompter.shown().size(), 1U) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    for (const QString& index : indexes)
+        EXPECT_TRUE(prompter.shown()[0].text.contains(QStringLiteral("the index file %1 could not be saved").arg(index)))
+            << index.toStdString();
+    EXPECT_EQ(dm.Dogs.CurrentTag(), "REGNUM");
+    EXPECT_EQ(dm.Owners.CurrentTag(), "NAME");
+}
