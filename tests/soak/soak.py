@@ -9,6 +9,7 @@ The worker is killed A to B ms (20 to 400) after it has opened the show, so kill
 middle of posts and packs; one round in four it is killed while it opens the folder instead.
 
 After each kill:
+  (0) the show opens again through the program (which completes a write the kill cut off);
   (a) quindle-cli check passes over the program folder;
   (b) dbfread reads the show table whole: every record decodes, and the records it finds are
       the records the header counts; quindle-cli dump reads the same records;
@@ -160,7 +161,7 @@ if faults:
 rng = random.Random(args.seed)
 next_id = 1
 committed = {"ADD": 0, "EDIT": 0, "DEL": 0, "UNDEL": 0, "PACK": 0}
-in_flight_done = in_flight_not_done = killed_starting = passed = 0
+in_flight_done = in_flight_not_done = killed_starting = passed = writes_completed = 0
 start_up_ms = None  # how long the worker took to open the show, last time it was timed
 
 for round_no in range(1, args.kills + 1):
@@ -224,6 +225,12 @@ for round_no in range(1, args.kills + 1):
         else:
             fail([f"{line!r} was told committed without being announced"])
 
+    # The program started again: its open completes a write the kill cut off half way.
+    settle = subprocess.run([args.worker, home, "--show", str(show), "--open-only"], capture_output=True, text=True)
+    if settle.returncode != 0 or settle.stdout != "READY\n":
+        fail([f"the show does not open again after the kill (exit {settle.returncode}):\n{settle.stderr}"])
+    if "was being written when the program stopped" in settle.stderr:
+        writes_completed += 1
     problems = []
     check = subprocess.run([args.cli, "check", home], capture_output=True, text=True)
     if check.returncode != 0:
@@ -263,5 +270,6 @@ if not args.keep:
     shutil.rmtree(work)
 print(f"soak: {args.kills} kills ({killed_starting} before the show was open), {sum(committed.values())} changes "
       f"committed (" + ", ".join(f"{op} {n}" for op, n in committed.items()) + "), in flight at the kill: "
-      f"{in_flight_done} done, {in_flight_not_done} not done; {passed} of {args.kills} checks passed "
+      f"{in_flight_done} done, {in_flight_not_done} not done ({writes_completed} completed by the next open); "
+      f"{passed} of {args.kills} checks passed "
       f"in {time.monotonic() - started:.0f} s")

@@ -2,12 +2,14 @@
 // entries the way the program's windows do, at random and without end, until it is killed.
 //
 // usage: soak_worker HOME --show N --seed S --first-id K [--target T]
+//        soak_worker HOME --show N --open-only
 //
 // Each change is announced on standard output before it starts ("TRY ADD ...") and told again
 // once it has returned ("ADD ..."); every line is flushed at once. Whoever kills the worker
 // thus knows every change that was committed, and the one change that may have been under way.
 //
-//   READY                  the show is open; changes follow
+//   READY                  the show is open; changes follow (with --open-only it closes again:
+//                          the program started after a kill, which completes a cut-off write)
 //   ADD <reg> <value>      a new entry with that registration; value in its dog and last name
 //   EDIT <reg> <value>     the dog and last name of an entry changed to value
 //   DEL <reg>, UNDEL <reg> an entry's deletion mark set, cleared
@@ -169,11 +171,17 @@ private:
 
 int main(int argc, char* argv[])
 {
-    const char* const usage = "usage: soak_worker HOME --show N --seed S --first-id K [--target T]\n";
+    const char* const usage = "usage: soak_worker HOME --show N --seed S --first-id K [--target T]\n"
+                              "       soak_worker HOME --show N --open-only\n";
     QString home;
     long show = 0, seed = -1, firstId = 0, target = 150;
+    bool openOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--open-only") {
+            openOnly = true;
+            continue;
+        }
         long* number = a == "--show"       ? &show
                        : a == "--seed"     ? &seed
                        : a == "--first-id" ? &firstId
@@ -191,7 +199,7 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    if (home.isEmpty() || show <= 0 || seed < 0 || firstId <= 0 || target < 1) {
+    if (home.isEmpty() || show <= 0 || (!openOnly && (seed < 0 || firstId <= 0 || target < 1))) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -211,6 +219,8 @@ int main(int argc, char* argv[])
         if (dm.openShowFile(file) != Tdmod::OpenShow::Opened || prompter.errorShown())
             return 1;
         say("READY");
+        if (openOnly)
+            return 0;
         Worker(dm.TzDbf1, dm, static_cast<unsigned>(seed), firstId, static_cast<int>(target)).run();
     } catch (const dbf::DbfError& e) {
         std::fprintf(stderr, "soak_worker: %s\n", e.what());

@@ -411,17 +411,139 @@ void TTzDbf::Open()
         std::fclose(file);
         throw TableInUse(fileLabel(fileName_), "is in use by another running copy of the program");
     }
+    int redone = 0;
     try {
-        readFile(readWholeFile(fileName_, file));
+        std::string bytes = readWholeFile(fileName_, file);
+        redone = redoJournal(bytes);
+        readFile(std::move(bytes));
     } catch (...) {
         std::fclose(file);
         throw;
     }
     file_ = file;
+    if (redone > 0 && exclusive_) {
+        try {
+            writeRecord(redone);
+            writeHeader();
+        } catch (const DbfError&) {
+            std::fclose(file_);
+            file_ = nullptr;
+            fail(fileName_, "record " + std::to_string(redone)
+                                + " was being written when the program stopped, and it cannot be completed now");
+        }
+        openReport_.push_back("record " + std::to_string(redone)
+                              + " was being written when the program stopped; the change has been completed");
+    } else if (redone > 0) {
+        openReport_.push_back("record " + std::to_string(redone)
+                              + " was being written when the program stopped; the change is completed the next "
+                                "time the program opens the table");
+    }
+    if (exclusive_)
+        forgetJournal();
     state_ = State::Browse;
     hideDeleted_ = false;
     order_ = nullptr;
     First();
+}
+
+// --- Journal -----------------------------------------------------------------------------------
+//
+// A record written over its old self can be cut off half way when the program is killed (the
+// system stops a write between pages of the file), leaving neither the old record nor the new.
+// So each record write is first written whole to a journal beside the table: "QJNL", record
+// number, record length, record count after the write, the record's bytes, and a checksum of
+// all that. A journal whose checksum fails was itself cut off, so the table was not touched
+// yet. The journal goes with a clean close; one found on opening holds the last write, which is
+// done again when the table on the disk does not hold it.
+
+namespace {
+
+constexpr std::string_view kJournalMagic = "QJNL";
+
+std::uint32_t checksum(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261U;  // FNV-1a
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619U;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::string TTzDbf::journalName() const
+{
+    return fs::path(fileName_).replace_extension(".jnl").string();
+}
+
+void TTzDbf::journal(int recNo)
+{
+    if (!journal_) {
+        journal_ = std::fopen(journalName().c_str(), "wb");
+        if (!journal_)
+            fail(fileName_, std::string("its journal cannot be written (") + std::strerror(errno) + ")");
+    }
+    std::string entry(kJournalMagic);
+    entry.resize(16);
+    put32(entry, 4, static_cast<unsigned>(recNo));
+    put32(entry, 8, static_cast<unsigned>(recLen_));
+    put32(entry, 12, static_cast<unsigned>(count_));
+    entry.append(record(recNo), static_cast<std::size_t>(recLen_));
+    const std::uint32_t sum = checksum(entry);
+    entry.resize(entry.size() + 4);
+    put32(entry, entry.size() - 4, sum);
+    const bool ok = std::fseek(journal_, 0, SEEK_SET) == 0
+                    && std::fwrite(entry.data(), 1, entry.size(), journal_) == entry.size() && std::fflush(journal_) == 0;
+    if (!ok)
+        fail(fileName_, std::string("its journal could not be written (") + std::strerror(errno) + ")");
+}
+
+void TTzDbf::forgetJournal()
+{
+    if (journal_) {
+        std::fclose(journal_);
+        journal_ = nullptr;
+    }
+    std::error_code ec;
+    fs::remove(journalName(), ec);
+}
+
+// Puts the journal's record into the file's bytes when they do not hold it; the record's
+// number then, else 0. A journal that is cut off or does not fit this table is passed over.
+int TTzDbf::redoJournal(std::string& bytes) const
+{
+    std::FILE* in = std::fopen(journalName().c_str(), "rb");
+    if (!in)
+        return 0;
+    std::string entry(64 * 1024 + 20, '\0');
+    entry.resize(std::fread(entry.data(), 1, entry.size(), in));
+    std::fclose(in);
+    TableStructure shape;
+    try {
+        shape = parseStructure(fileName_, bytes);
+    } catch (const DbfError&) {
+        return 0;  // the file itself is refused by the open that follows
+    }
+    const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
+    if (entry.size() != 16 + recLen + 4 || entry.compare(0, 4, kJournalMagic) != 0 || u32(entry, 8) != recLen
+        || checksum(std::string_view(entry).substr(0, 16 + recLen)) != u32(entry, 16 + recLen))
+        return 0;
+    const std::size_t recNo = u32(entry, 4);
+    const unsigned countAfter = u32(entry, 12);
+    const std::size_t at = static_cast<std::size_t>(shape.headerLength) + (recNo - 1) * recLen;
+    // The record is in the file or is the one after its last whole record.
+    if (recNo == 0 || recNo > countAfter || at > bytes.size())
+        return 0;
+    const std::string_view image = std::string_view(entry).substr(16, recLen);
+    const bool held = bytes.size() >= at + recLen && std::string_view(bytes).substr(at, recLen) == image;
+    if (held && u32(bytes, 4) >= countAfter)
+        return 0;
+    if (bytes.size() < at + recLen)
+        bytes.resize(at + recLen);
+    bytes.replace(at, recLen, image);
+    put32(bytes, 4, std::max(u32(bytes, 4), countAfter));
+    return static_cast<int>(recNo);
 }
 
 void TTzDbf::readFile(std::string bytes)
@@ -565,6 +687,8 @@ void TTzDbf::Close()
         Cancel();
     std::fclose(file_);
     file_ = nullptr;
+    if (journal_ || exclusive_)
+        forgetJournal();
     state_ = State::Inactive;
     if (indexAttached_ && indexDirty_ && !indexFile_.empty()) {
         try {
@@ -1091,6 +1215,7 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
     }
     indexDirty_ = indexDirty_ || !tags_.empty();
     try {
+        journal(recNo);
         writeRecord(recNo);
         writeHeader();
     } catch (const DbfError&) {
@@ -1107,6 +1232,7 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
 void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
 {
     if (appended) {
+        forgetJournal();
         for (auto& t : tags_) {
             t->erase(static_cast<unsigned>(recNo));
             t->keys.resize(static_cast<std::size_t>(recNo - 1) * t->keyLen);
@@ -1123,6 +1249,7 @@ void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
         for (auto& t : tags_)
             t->update(*this, static_cast<unsigned>(recNo));
         try {
+            journal(recNo);
             writeRecord(recNo);
         } catch (const DbfError&) {
             // The old record could not go back either; the next open reads what is there.
@@ -1170,6 +1297,7 @@ void TTzDbf::DeleteRec()
         return;
     record(cur_)[0] = '*';
     buffer_[0] = '*';
+    journal(cur_);
     writeRecord(cur_);
     writeHeader();
     if (hideDeleted_)
@@ -1183,6 +1311,7 @@ void TTzDbf::RecallRec()
         return;
     record(cur_)[0] = ' ';
     buffer_[0] = ' ';
+    journal(cur_);
     writeRecord(cur_);
     writeHeader();
 }
@@ -1197,6 +1326,7 @@ void TTzDbf::rebuildTags()
 void TTzDbf::Zap()
 {
     ensureBrowse();
+    forgetJournal();  // its record numbers belong to the table being replaced
     writeWhole(fileName_, 0, {});
     std::fclose(file_);
     file_ = nullptr;
@@ -1224,6 +1354,7 @@ void TTzDbf::Pack()
         First();
         return;
     }
+    forgetJournal();  // its record numbers belong to the table being replaced
     writeWhole(fileName_, keptCount, kept);
     std::fclose(file_);
     file_ = nullptr;

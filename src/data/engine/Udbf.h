@@ -2,8 +2,10 @@
 
 // TTzDbf: one dBASE IV table, open exclusive, with its index tags kept in memory in step with
 // every change. The whole table is held in memory; every write goes to the file at once (the
-// record, then the header), so a table killed at any moment still opens with every posted
-// record. Text is Windows-1252 on disk and UTF-8 through this interface.
+// record, then the header), after a copy of the record in a journal beside the table (name.jnl,
+// there while the table is open), so a table killed at any moment still opens with every posted
+// record and no record half written. Text is Windows-1252 on disk and UTF-8 through this
+// interface.
 //
 // Errors are thrown as DbfError. A file that is refused on open is never written to.
 
@@ -201,6 +203,10 @@ private:
     void writeRecord(int recNo);
     void writeHeader();
     void writeIndexFile();
+    std::string journalName() const;
+    void journal(int recNo);
+    void forgetJournal();
+    int redoJournal(std::string& bytes) const;
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
     std::string headerBytes(int recordCount) const;
@@ -235,6 +241,7 @@ private:
     std::vector<FieldDef> fieldDefs_;
     bool exclusive_ = true;
     std::FILE* file_ = nullptr;
+    std::FILE* journal_ = nullptr;
     std::vector<std::string> openReport_;
 
     std::string header_;           // header as read (kept so unknown bytes are written back)

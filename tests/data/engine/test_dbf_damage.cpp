@@ -401,6 +401,125 @@ TEST(DamagedTable, KilledWhileWritingLosesNothingPosted)
 #endif
 
 #ifndef _WIN32
+// A copy of the program that changes a table and dies without closing it: the change reached the
+// file and the journal is left beside it, as after a kill.
+void changeAndDie(const std::string& path, const std::function<void(TTzDbf&)>& change)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TTzDbf t;
+        t.SetDbfFileName(path);
+        t.Open();
+        change(t);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+std::string journalOf(const std::string& path)
+{
+    return std::filesystem::path(path).replace_extension(".jnl").string();
+}
+
+// A kill can stop a record's write half way (between pages of the file). The journal written
+// before it lets the next open finish the change; a journal that was itself cut off means the
+// table was not touched yet.
+TEST(DamagedTable, AWriteCutOffByAKillIsCompletedFromTheJournal)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 3);
+    const std::string path = dir.file("good.dbf");
+    const auto edit = [](TTzDbf& t) {
+        t.Go(2);
+        t.SetString("NAME", "edited");
+        t.Post();
+    };
+    const auto append = [](TTzDbf& t) {
+        t.Append();
+        t.SetString("NAME", "added");
+        t.Post();
+    };
+    const struct {
+        const char* name;
+        std::function<void(TTzDbf&)> change;
+        std::function<void(std::string& file, std::string& journal)> cut;
+        const char* names;      // what the next open finds
+        bool redone;
+    } cases[] = {
+        {"an edit half written", edit,
+         [&](std::string& f, std::string&) { f.replace(kHeader + kRecord + 1, 3, good.substr(kHeader + kRecord + 1, 3)); },
+         "rec1  editedrec3  ", true},
+        {"an append that never reached the table", append, [&](std::string& f, std::string&) { f = good; },
+         "rec1  rec2  rec3  added ", true},
+        {"an append whose header was not written", append, [](std::string& f, std::string&) { f[4] = 3; },
+         "rec1  rec2  rec3  added ", true},
+        {"a journal cut off before the table was touched", edit,
+         [&](std::string& f, std::string& j) { f = good; j.resize(j.size() - 5); }, "rec1  rec2  rec3  ", false},
+        {"a write that was complete", edit, [](std::string&, std::string&) {}, "rec1  editedrec3  ", false},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, good);
+        changeAndDie(path, c.change);
+        std::string file = readBytes(path);
+        std::string journal = readBytes(journalOf(path));
+        ASSERT_FALSE(journal.empty()) << c.name;
+        c.cut(file, journal);
+        writeBytes(path, file);
+        writeBytes(journalOf(path), journal);
+
+        // A look without the lock (the companion's check) sees the change done, writes nothing
+        // and leaves the journal for the program.
+        {
+            TTzDbf look;
+            look.SetDbfFileName(path);
+            look.SetExclusive(false);
+            look.Open();
+            std::string names;
+            for (look.First(); !look.Eof(); look.Next())
+                names += look.AsString("NAME");
+            EXPECT_EQ(names, c.names) << c.name;
+            EXPECT_EQ(look.OpenReport().empty(), !c.redone) << c.name;
+        }
+        EXPECT_EQ(readBytes(path), file) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(journalOf(path))) << c.name;
+
+        std::vector<std::string> report;
+        EXPECT_EQ(opened(path, &report), c.names) << c.name;
+        ASSERT_EQ(report.size(), c.redone ? 1U : 0U) << c.name;
+        if (c.redone) {
+            EXPECT_NE(report[0].find("was being written when the program stopped; the change has been completed"),
+                      std::string::npos) << report[0];
+        }
+        EXPECT_FALSE(std::filesystem::exists(journalOf(path))) << c.name;
+        // What the open completed is on the disk: the next open has nothing to tell.
+        EXPECT_EQ(opened(path, &report), c.names) << c.name;
+        EXPECT_TRUE(report.empty()) << c.name << ": " << report.front();
+    }
+}
+
+// A pack or zap replaces the table: a journal of the old one must never be done again over it.
+TEST(DamagedTable, AJournalNeverOutlivesThePackThatRenumberedTheRecords)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 3);
+    const std::string path = dir.file("good.dbf");
+    changeAndDie(path, [](TTzDbf& t) {
+        t.Go(3);
+        t.SetString("NAME", "third");
+        t.Post();
+        t.Go(1);
+        t.DeleteRec();
+        t.Pack();
+    });
+    EXPECT_FALSE(std::filesystem::exists(journalOf(path)));
+    EXPECT_EQ(opened(path), "rec2  third ");
+}
+#endif
+
+#ifndef _WIN32
 #include <sys/resource.h>
 
 // A write the disk refuses (here: a file-size limit) is reported, and the table in memory
