@@ -66,7 +66,9 @@ public:
     bool Exclusive() const { return exclusive_; }
 
     // Opens the file (creating it empty from the field definitions when it is missing).
-    // Throws DbfError for a locked, unreadable, damaged or foreign file.
+    // Throws DbfError for a locked, unreadable, damaged or foreign file (TableInUse for a
+    // locked one). A record write that a killed program left half done is completed from the
+    // journal: on the disk when exclusive, in memory only otherwise; OpenReport tells.
     void Open();
     // Writes the index file when the tags changed since it was written (a failure there only
     // costs that derived file), and closes. Never throws.
