@@ -3,7 +3,7 @@
 #include "Uversion.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
-#include "entry/Umain.h"
+#include "shell/Umain.h"
 #include "ui/Uprompterqt.h"
 
 #include <QApplication>

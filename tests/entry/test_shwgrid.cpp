@@ -30,24 +30,6 @@ QStringList words(const char* text)
     return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// Records in last-name order: 2 Adams, 5 Brown, 4 Jones, 1 Smith, 3 Smithers (deleted).
-// Teams: 1 104, 2 101, 3 103, 4 102, 5 105.
-ShowPlan fiveEntries()
-{
-    ShowPlan plan;
-    EntrySpec a = entry(QStringLiteral("104"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
-    a.dog = QStringLiteral("Zeus");
-    EntrySpec b = entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")});
-    b.height = QStringLiteral("16");
-    EntrySpec c = entry(QStringLiteral("103"), QStringLiteral("Smithers"), {QStringLiteral("D1L1BR2")});
-    c.deleted = true;
-    EntrySpec d = entry(QStringLiteral("102"), QStringLiteral("Jones"), {QStringLiteral("D1LPR1")});
-    d.reg = QStringLiteral("R-09-12345");
-    EntrySpec e = entry(QStringLiteral("105"), QStringLiteral("Brown"), {QStringLiteral("D1J1R1")});
-    plan.entries = {a, b, c, d, e};
-    return plan;
-}
-
 QStringList tableFields(const dbf::TTzDbf& t)
 {
     QStringList names;
@@ -208,6 +190,8 @@ TEST(DualListDialog, ButtonsFollowTheListsAndTheSourceKeepsASelection)
 
 class GridWindow : public ::testing::Test {
 protected:
+    // Records in last-name order: 2 Adams, 5 Brown, 4 Jones, 1 Smith, 3 Smithers (deleted).
+    // Teams: 1 104, 2 101, 3 103, 4 102, 5 105.
     ShowFixture f{fiveEntries()};
     dbf::TTzDbf& t = f.dm.TzDbf1;
     std::unique_ptr<TShwGridForm1> form = std::make_unique<TShwGridForm1>(f.dm, f.prompter);

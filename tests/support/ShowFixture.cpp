@@ -153,6 +153,22 @@ EntrySpec entry(const QString& team, const QString& last, const QStringList& cla
     return e;
 }
 
+ShowPlan fiveEntries()
+{
+    ShowPlan plan;
+    EntrySpec a = entry(QStringLiteral("104"), QStringLiteral("Smith"), {QStringLiteral("D1L1AR1")});
+    a.dog = QStringLiteral("Zeus");
+    EntrySpec b = entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L2AR1")});
+    b.height = QStringLiteral("16");
+    EntrySpec c = entry(QStringLiteral("103"), QStringLiteral("Smithers"), {QStringLiteral("D1L1BR2")});
+    c.deleted = true;
+    EntrySpec d = entry(QStringLiteral("102"), QStringLiteral("Jones"), {QStringLiteral("D1LPR1")});
+    d.reg = QStringLiteral("R-09-12345");
+    EntrySpec e = entry(QStringLiteral("105"), QStringLiteral("Brown"), {QStringLiteral("D1J1R1")});
+    plan.entries = {a, b, c, d, e};
+    return plan;
+}
+
 OwnerSpec owner(const QString& id, const QString& first, const QString& last, bool deleted)
 {
     OwnerSpec o;

@@ -99,3 +99,8 @@ OwnerSpec owner(const QString& id, const QString& first, const QString& last, bo
 
 // An entry with its team number, owner's last name and class runs; the rest as EntrySpec has it.
 EntrySpec entry(const QString& team, const QString& last, const QStringList& classes);
+
+// Five entries of one day for the order, find and grid tests: team numbers out of input order,
+// one 16-inch entry, one marked deleted, one with its own registration number, one dog (Zeus)
+// named apart from the others (Rex).
+ShowPlan fiveEntries();

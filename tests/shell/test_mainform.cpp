@@ -1,6 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Ucheck.h"
-#include "entry/Umain.h"
+#include "shell/Umain.h"
 #include "setup/Ushowdates.h"
 #include "ui/Ubound.h"
 

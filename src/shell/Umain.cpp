@@ -1,4 +1,4 @@
-#include "entry/Umain.h"
+#include "shell/Umain.h"
 
 #include "entry/Uorders.h"
 
