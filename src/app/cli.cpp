@@ -8,11 +8,14 @@
 #include "data/Uprompter.h"
 #include "data/Udatamod.h"
 #include "data/Usavefile.h"
+#include "data/Usettings.h"
+#include "entry/Uorders.h"
 #include "data/engine/Ufield.h"
 #include "comms/list/Urtfwrite.h"
 #include "masters/Ubreeds.h"
 #include "paperwork/labels/Uteamlabels.h"
 #include "paperwork/reports/Uclasscounts.h"
+#include "setup/Uteamnumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -42,6 +46,11 @@ const char* const kUsage =
     "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
+    "  assign-team-numbers --home H --show N --order TAG [--start S] [--increment I]\n"
+    "                 [--digits D] [--jump-height yes|no]\n"
+    "                 number the teams as Auto Assign does, in the order of an index tag (name,\n"
+    "                 regnum, armband, ajmpht, ..., or input for input order); start, increment\n"
+    "                 and digits default to the team-number preferences of gendefs.ini\n"
     "  --version      print the program version\n"
     "  --help         print this text\n";
 
@@ -131,11 +140,12 @@ int demo(const QStringList& args)
     return 0;
 }
 
-// The options of the document commands: "--name value" pairs after the document's name.
-QHash<QString, QString> documentOptions(const QStringList& args)
+// "--name value" pairs from args[first] on (the document commands have the document's name
+// before them).
+QHash<QString, QString> namedOptions(const QStringList& args, qsizetype first = 1)
 {
     QHash<QString, QString> options;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2)
+    for (qsizetype i = first; i + 1 < args.size(); i += 2)
         options.insert(args.at(i), args.at(i + 1));
     return options;
 }
@@ -213,7 +223,7 @@ int print(const QStringList& args)
 {
     if (args.isEmpty() || args.size() % 2 == 0)
         return usageError(QStringLiteral("print: DOCUMENT and --name value options"));
-    const QHash<QString, QString> options = documentOptions(args);
+    const QHash<QString, QString> options = namedOptions(args);
     const QString pdf = options.value(QStringLiteral("--pdf"));
     const QString home = options.value(QStringLiteral("--home"));
     if (pdf.isEmpty() || home.isEmpty())
@@ -243,7 +253,7 @@ int list(const QStringList& args)
 {
     if (args.isEmpty() || args.size() % 2 == 0)
         return usageError(QStringLiteral("list: LISTING and --name value options"));
-    const QHash<QString, QString> options = documentOptions(args);
+    const QHash<QString, QString> options = namedOptions(args);
     const QString home = options.value(QStringLiteral("--home"));
     const QString rtf = options.value(QStringLiteral("--rtf"));
     const QString txt = options.value(QStringLiteral("--txt"));
@@ -259,6 +269,61 @@ int list(const QStringList& args)
     const QString out = rtf.isEmpty() ? txt : rtf;
     if (!saveWholeFile(out, rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing)))
         return failed(QStringLiteral("%1 could not be written").arg(out));
+    return 0;
+}
+
+int assignTeamNumbers(const QStringList& args)
+{
+    if (args.size() % 2 != 0)
+        return usageError(QStringLiteral("assign-team-numbers: --name value options"));
+    const QHash<QString, QString> options = namedOptions(args, 0);
+    const QStringList known{QStringLiteral("--home"),      QStringLiteral("--show"),   QStringLiteral("--order"),
+                            QStringLiteral("--start"),     QStringLiteral("--increment"), QStringLiteral("--digits"),
+                            QStringLiteral("--jump-height")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("assign-team-numbers: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString home = options.value(QStringLiteral("--home"));
+    const QString order = options.value(QStringLiteral("--order")).toLower();
+    if (home.isEmpty() || order.isEmpty())
+        return usageError(QStringLiteral("assign-team-numbers: --home, --show and --order are needed"));
+    const QString tag = order == QLatin1String("input") ? QString() : order;
+    const auto& orders = entryOrders();
+    if (std::none_of(orders.begin(), orders.end(), [&](const EntryOrder& o) { return o.tag == tag; }))
+        return usageError(QStringLiteral("assign-team-numbers: --order takes an index tag of the entries or input"));
+    const QString jumpHeight = options.value(QStringLiteral("--jump-height"), QStringLiteral("no"));
+    if (jumpHeight != QLatin1String("yes") && jumpHeight != QLatin1String("no"))
+        return usageError(QStringLiteral("assign-team-numbers: --jump-height takes yes|no"));
+
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(home).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    // The team-number window's fallbacks where gendefs.ini has no value.
+    const GenDefs settings = dm.settings();
+    TeamNumbering numbering;
+    const QString startText = options.value(QStringLiteral("--start"), settings.armbandStart());
+    const std::optional<int> start = teamNumberStart(startText);
+    if (!start && options.contains(QStringLiteral("--start")))
+        return usageError(QStringLiteral("assign-team-numbers: --start takes a whole number"));
+    if (!start)
+        return failed(QStringLiteral("the start number \"%1\" in gendefs.ini is not a number").arg(startText));
+    numbering.start = *start;
+    bool ok = true;
+    numbering.increment = options.contains(QStringLiteral("--increment"))
+                              ? options.value(QStringLiteral("--increment")).toInt(&ok)
+                              : settings.armbandIncrement();
+    if (!ok || numbering.increment < 1 || numbering.increment > 10)
+        return usageError(QStringLiteral("assign-team-numbers: --increment takes 1 to 10"));
+    numbering.digits = options.contains(QStringLiteral("--digits")) ? options.value(QStringLiteral("--digits")).toInt(&ok)
+                                                                     : settings.digits(defaults::kDigitsTeamWindow);
+    if (!ok || (options.contains(QStringLiteral("--digits")) && (numbering.digits < 3 || numbering.digits > 5)))
+        return usageError(QStringLiteral("assign-team-numbers: --digits takes 3, 4 or 5"));
+    numbering.includeJumpHeight = jumpHeight == QLatin1String("yes");
+    dm.TzDbf1.SetOrderToTag(tag.toStdString());
+    const int numbered = autoAssignTeamNumbers(dm.TzDbf1, numbering, prompter);
+    std::cout << numbered << (numbered == 1 ? " entry" : " entries") << " numbered\n";
     return 0;
 }
 
@@ -279,6 +344,8 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return check(args);
     if (command == QLatin1String("demo"))
         return demo(args);
+    if (command == QLatin1String("assign-team-numbers"))
+        return assignTeamNumbers(args);
     if (command == QLatin1String("print") || command == QLatin1String("list")) {
         // Documents lay out text with real fonts, which needs a GUI application, but no screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -175,6 +175,23 @@ QString automaticTeamNumber(bool adding, int recNo, int recordCount, int step)
     return QString::number(adding ? recordCount + step + 100 : recNo + 100);
 }
 
+QString freeAutomaticTeamNumber(const dbf::TTzDbf& entries, bool adding, int step)
+{
+    const QString wanted = automaticTeamNumber(adding, entries.RecNo(), entries.RecordCount(), step);
+    const int arm = entries.FieldNo("arm");
+    const int self = adding ? 0 : entries.RecNo();
+    bool taken = false;
+    int highest = 0;
+    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
+        if (rec == self)
+            continue;
+        const QString held = QString::fromStdString(entries.Peek(arm, rec)).trimmed();
+        taken = taken || held == wanted;
+        highest = std::max(highest, held.toInt());
+    }
+    return taken ? QString::number(highest + step) : wanted;
+}
+
 bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
@@ -189,7 +206,7 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         }
         entry.SetInteger("shownum", dm.currentShowNumber);
         if (request.automaticTeamNumbers && text(entry, "arm").trimmed().isEmpty())
-            set(entry, "arm", automaticTeamNumber(request.adding, entry.RecNo(), entry.RecordCount(), request.teamNumberStep));
+            set(entry, "arm", freeAutomaticTeamNumber(entry, request.adding, request.teamNumberStep));
         entry.SetBoolean("use_food", request.food);
         set(entry, "jmp_ht", memory.height);
         // The sort code goes in with the same write; an added entry will have the next number.

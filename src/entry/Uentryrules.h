@@ -64,6 +64,10 @@ inline const QString kNoHeight = QStringLiteral("You haven't chosen a Height!");
 // The team number given as an entry is saved: record number + 100 for an edit; record count
 // + step + 100 for an add.
 QString automaticTeamNumber(bool adding, int recNo, int recordCount, int step);
+// The same for the entry being saved in the show's entry table, unless another entry (one
+// marked deleted too: it may come back) already holds that number, as it can once a pack has
+// moved the records: then the highest team number in the show + step.
+QString freeAutomaticTeamNumber(const dbf::TTzDbf& entries, bool adding, int step);
 
 // --- Saving -----------------------------------------------------------------------------------------
 struct SaveRequest {

@@ -38,6 +38,7 @@ def commands(home):
         "print team-labels": [cli, "print", "team-labels", *show_opts, "--pdf", out + ".pdf"],
         "print checkin-labels": [cli, "print", "checkin-labels", *show_opts, "--pdf", out + ".pdf"],
         "list breeds-entered": [cli, "list", "breeds-entered", *show_opts, "--rtf", out + ".rtf"],
+        "assign-team-numbers": [cli, "assign-team-numbers", *show_opts, "--order", "name"],
     }
 
 

@@ -154,6 +154,45 @@ TEST(EntrySave, AutomaticTeamNumbersWhenTheBoxIsBlank)
     EXPECT_EQ(f.dm.TzDbf1.Peek(9, 7), "107  ");
 }
 
+// Ten entries 101 to 110, one deleted and packed away: the next added would get 9 + 1 + 100 =
+// 110, which the last entry holds; it gets the highest number + the step instead. An edited
+// entry whose record + 100 is taken is treated the same; a number nobody holds is kept.
+TEST(EntrySave, AnAutomaticTeamNumberThatAnotherEntryHoldsIsNotGivenAgain)
+{
+    ShowPlan plan;
+    for (int i = 0; i < 10; ++i)
+        plan.entries.push_back(entry(QString::number(101 + i), QStringLiteral("Owner%1").arg(i), {QStringLiteral("D1L1AR1")}));
+    plan.entries[4].deleted = true;
+    ShowFixture f(plan);
+    f.dm.TzDbf1.Pack();
+    ASSERT_EQ(f.dm.TzDbf1.RecordCount(), 9);
+    EntryMemory memory;
+    const struct {
+        int step;
+        const char* expected;
+    } steps[] = {{1, "111  "}, {2, "112  "}};  // 10 + 2 + 100 is free again
+    for (const auto& s : steps) {
+        SaveRequest add = adding();
+        add.automaticTeamNumbers = true;
+        add.teamNumberStep = s.step;
+        startEntry(f.dm, QStringLiteral("R-01-00001"), {QStringLiteral("D1L1AR1")});
+        ASSERT_TRUE(saveEntry(f.dm, memory, add));
+        EXPECT_EQ(f.dm.TzDbf1.AsString("arm"), s.expected) << s.step;
+    }
+    // Record 2 (102) cleared: 102 is its own and nobody else's, so it is given again.
+    f.dm.TzDbf1.Go(2);
+    f.dm.TzDbf1.SetString("arm", "");
+    SaveRequest edit;
+    edit.automaticTeamNumbers = true;
+    ASSERT_TRUE(saveEntry(f.dm, memory, edit));
+    EXPECT_EQ(f.dm.TzDbf1.Peek(9, 2), "102  ");
+    // Record 9 (110 after the pack) cleared: 109 is held by record 8, so the highest + 1.
+    f.dm.TzDbf1.Go(9);
+    f.dm.TzDbf1.SetString("arm", "");
+    ASSERT_TRUE(saveEntry(f.dm, memory, edit));
+    EXPECT_EQ(f.dm.TzDbf1.Peek(9, 9), "113  ");
+}
+
 TEST(EntrySave, TheDogMasterFollowsNewDogsAndChangedNumbers)
 {
     setToday(QDate(2026, 12, 12));
