@@ -9,87 +9,36 @@
 // TListForm made by newBreedsEnteredForm.
 
 #include "comms/list/Ulisting.h"
-#include "ui/Urecordgrid.h"
+#include "masters/Umasterform.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
-class Prompter;
-class QAction;
-class QLabel;
-class QPushButton;
-class QTableView;
-class TDataSource;
-class TDbNavigator;
 class TListForm;
-class TTableModel;
-class Tdmod;
 
-class TBreedForm : public QDialog {
+class TBreedForm : public TMasterForm {
 public:
-    // dm and prompter outlive the window.
+    // dm and prompter outlive the window. Opening (activate) keeps the breeds in name order and
+    // leaves Save and Cancel disabled; deleted breeds are shown in red. Menu commands:
+    // "Add a Record", "Name Formats", ...
     TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
-    ~TBreedForm() override;
-
-    // Opening: the breeds table opened when it is not, deleted breeds shown in red, the
-    // notifications followed, Save and Cancel disabled. False (after telling the user) when
-    // the breeds table cannot be opened.
-    bool activate();
-
-    QPushButton* findButton() const { return find_; }
-    QPushButton* addButton() const { return add_; }
-    QPushButton* deleteButton() const { return delete_; }
-    QPushButton* saveButton() const { return save_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* closeButton() const { return close_; }
-    TDbNavigator* navigator() const { return navigator_; }
-    QTableView* grid() const { return grid_; }
-    TTableModel* gridModel() const { return model_; }
-    // A menu command by its caption ("Add a Record", "Name Formats", ...); nullptr if none.
-    QAction* command(const QString& caption) const;
-    QString statusText() const;
-    QString deletedText() const;
 
     // The last text Find searched for; it lives as long as the program runs.
     static QString& lastFindText();
 
     // What the buttons and menu commands do.
-    void FindClick();
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
-    void SaveClick();
-    void CancelClick();
-    void PackClick();
+    void AddClick() override;
+    void EditClick() override;
     void NameFormatsClick();
 
-    // Closing, however it is done: an unsaved change is dropped.
-    void done(int result) override;
-
 private:
-    void buildMenus();
-    void followState();
-    void showRecord();
+    void openTable() override;
+    bool editsInGrid() const override { return true; }
+    QString findName() const override;
+    bool seek(const QString& answer) override;
+    QString notFoundText(const QString& answer) const override;
     void editCell(int column);
-
-    Tdmod& dm_;
-    Prompter& prompter_;
-    TDataSource* source_;
-    QLabel* deleted_ = nullptr;
-    QPushButton* find_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* close_ = nullptr;
-    QPushButton* add_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    TDbNavigator* navigator_ = nullptr;
-    TRecordGrid* grid_ = nullptr;
-    TTableModel* model_ = nullptr;
-    std::vector<QAction*> commands_;
-    QLabel* recordPanel_ = nullptr;
 };
 
 // The breeds-entered listing of the open show: a heading, one line per breed with its number

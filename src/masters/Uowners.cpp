@@ -2,33 +2,22 @@
 
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
-#include "data/Unavigate.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
 #include "masters/Uownerboxes.h"
 #include "masters/Uownerrules.h"
 #include "ui/Ubound.h"
-#include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Ukeyprefs.h"
-#include "ui/Unavbar.h"
-#include "ui/Upack.h"
-#include "ui/Urecordgrid.h"
 #include "ui/Uwinpos.h"
 
-#include <QActionGroup>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,11 +45,6 @@ const QString kRemoveAllQuestion = QStringLiteral("Are you sure you want to perm
 const QString kRemoveDogsQuestion =
     QStringLiteral("The Dog Master should also have all records removed.;Would you like to do this now?");
 
-bool editing(const dbf::TTzDbf& t)
-{
-    return t.state() == dbf::TTzDbf::State::Edit || t.state() == dbf::TTzDbf::State::Insert;
-}
-
 QString trimmedField(const dbf::TTzDbf& t, const char* field)
 {
     return t.Active() ? QString::fromStdString(t.AsString(field)).trimmed() : QString();
@@ -75,14 +59,17 @@ QString& TOwnerForm::lastFindText()
 }
 
 TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), dm_(dm), prompter_(prompter), source_(new TDataSource(dm.Owners, this))
+    : TMasterForm(dm, dm.Owners, prompter, lastFindText(), 5, parent)
 {
     setObjectName(QStringLiteral("TOwnerForm"));
     setWindowTitle(QStringLiteral("Owner's Data Base"));
-    setModal(true);
 
-    auto* layout = new QVBoxLayout(this);
-    buildMenus(this);
+    QMenu* index = addMenu(QStringLiteral("&Index"));
+    for (const owners::OwnerOrder& o : owners::ownerOrders())
+        addOrder(index, o.item, o.hint, o.tag);
+    QMenu* tasks = addMenu(QStringLiteral("&Tasks"));
+    addCommand(tasks, QStringLiteral("Pack/Remove Deletes"), [this] { PackClick(); });
+    addCommand(tasks, QStringLiteral("Remove All Records from Database"), [this] { RemoveAllClick(); });
 
     auto* boxes = new QGridLayout;
     for (const BoxPlace& p : kPlaces) {
@@ -101,85 +88,28 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     boxes->addWidget(ownerIdBox_, 2, 3);
     boxes->addWidget(new QLabel(QStringLiteral("Added/Modified"), this), 4, 2);
     boxes->addWidget(modifiedBox_, 4, 3);
-    deleted_ = deletedMarkLabel(this);
     boxes->addWidget(deleted_, 5, 3);
-    layout->addLayout(boxes);
+    layout_->addLayout(boxes);
 
-    auto* buttons = new QHBoxLayout;
-    navigator_ = new TDbNavigator(*source_, prompter_, false, this);
-    buttons->addWidget(navigator_);
-    addButtons(*buttons,
-               {
-                   {&find_, "&Find", "Find by Current Index"},
-                   {&add_, "&Add", "Add a new record"},
-                   {&edit_, "&Edit", "Edit the current record"},
-                   {&delete_, "&Delete ", "Toggle Delete/UnDelete current record"},
-                   {&save_, "&Save", "Save the current data"},
-                   {&cancel_, "&Cancel", "Cancel the current edits"},
-                   {&close_, "Cl&ose", ""},
-               },
-               this);
-    layout->addLayout(buttons);
+    layout_->addLayout(buttonRow({
+        {&find_, "&Find", "Find by Current Index"},
+        {&add_, "&Add", "Add a new record"},
+        {&edit_, "&Edit", "Edit the current record"},
+        {&delete_, "&Delete ", "Toggle Delete/UnDelete current record"},
+        {&save_, "&Save", "Save the current data"},
+        {&cancel_, "&Cancel", "Cancel the current edits"},
+        {&close_, "Cl&ose", ""},
+    }));
 
-    model_ = new TTableModel(dm_.Owners, prompter_, kGridColumns, this);
-    grid_ = new TRecordGrid(model_, dm_.Owners, prompter_, this);
-    layout->addWidget(grid_, 1);
+    setGridModel(new TTableModel(dm_.Owners, prompter_, kGridColumns, this));
+    layout_->addWidget(grid_, 1);
+    addStatusBar(true);
 
-    auto* status = new QStatusBar(this);
-    recordPanel_ = new QLabel(status);
-    orderPanel_ = new QLabel(status);
-    status->addWidget(recordPanel_, 1);
-    status->addWidget(orderPanel_, 1);
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
-
-    connect(find_, &QPushButton::clicked, this, &TOwnerForm::FindClick);
-    connect(add_, &QPushButton::clicked, this, &TOwnerForm::AddClick);
-    connect(edit_, &QPushButton::clicked, this, &TOwnerForm::EditClick);
-    connect(delete_, &QPushButton::clicked, this, &TOwnerForm::DeleteClick);
-    connect(save_, &QPushButton::clicked, this, &TOwnerForm::SaveClick);
-    connect(cancel_, &QPushButton::clicked, this, &TOwnerForm::CancelClick);
-    connect(close_, &QPushButton::clicked, this, &QDialog::close);
     boxRules_ = new OwnerBoxRules(box(QStringLiteral("state")), box(QStringLiteral("country")), this);
-
     keys_ = new KeyboardPrefs(this);
     keys_->setButtons(save_, cancel_);
     resize(820, 600);
     centreOnScreen(this);
-}
-
-TOwnerForm::~TOwnerForm()
-{
-    // An owner left half made is never posted by a later move of the table.
-    if (source_->attached() && editing(dm_.Owners))
-        dm_.Owners.Cancel();
-    source_->detach();
-}
-
-void TOwnerForm::buildMenus(QWidget* host)
-{
-    auto* bar = new QMenuBar(host);
-    QMenu* index = bar->addMenu(QStringLiteral("&Index"));
-    auto* orders = new QActionGroup(this);
-    for (const owners::OwnerOrder& o : owners::ownerOrders()) {
-        QAction* a = index->addAction(o.item);
-        a->setCheckable(true);
-        a->setToolTip(o.hint);
-        a->setStatusTip(o.hint);
-        a->setData(QString::fromStdString(o.tag));
-        orders->addAction(a);
-        const std::string tag = o.tag;
-        connect(a, &QAction::triggered, this, [this, tag] { OrderClick(tag); });
-        commands_.push_back(a);
-    }
-    QMenu* tasks = bar->addMenu(QStringLiteral("&Tasks"));
-    QAction* pack = tasks->addAction(QStringLiteral("Pack/Remove Deletes"));
-    QAction* removeAll = tasks->addAction(QStringLiteral("Remove All Records from Database"));
-    connect(pack, &QAction::triggered, this, &TOwnerForm::PackClick);
-    connect(removeAll, &QAction::triggered, this, &TOwnerForm::RemoveAllClick);
-    commands_.push_back(pack);
-    commands_.push_back(removeAll);
-    static_cast<QVBoxLayout*>(host->layout())->setMenuBar(bar);
 }
 
 TDbEdit* TOwnerForm::box(const QString& field) const
@@ -191,83 +121,34 @@ TDbEdit* TOwnerForm::box(const QString& field) const
     return nullptr;
 }
 
-QAction* TOwnerForm::command(const QString& caption) const
+void TOwnerForm::openTable()
 {
-    for (QAction* a : commands_) {
-        if (a->text() == caption)
-            return a;
-    }
-    return nullptr;
+    dm_.openOwners();
 }
 
-QString TOwnerForm::statusText(int panel) const
+void TOwnerForm::prepare()
 {
-    return panel == 1 ? recordPanel_->text() : orderPanel_->text();
-}
-
-QString TOwnerForm::deletedText() const
-{
-    return deleted_->text();
-}
-
-bool TOwnerForm::activate()
-{
-    dbf::TTzDbf& t = dm_.Owners;
-    try {
-        dm_.openOwners();
-        t.SetHideDeletedRecs(false);
-        if (t.RecNo() == 0)
-            t.First();
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-        return false;
-    }
     const GenDefs settings = dm_.settings();
     const bool keyDefault = defaults::kKeyboardEditingWindows;
     keys_->setPrefs(KeyboardPrefs::read(settings, keyDefault, keyDefault));
     autoCaps_ = settings.autoCaps(keyDefault);
     setOwnerAutoCaps(boxes_, autoCaps_);
+}
 
-    connect(source_, &TDataSource::stateChanged, this, &TOwnerForm::followState, Qt::UniqueConnection);
-    connect(source_, &TDataSource::recordChanged, this, &TOwnerForm::showRecord, Qt::UniqueConnection);
-    source_->attach();
-    OrderClick("NAME");
-    followState();
-    return true;
+TMasterForm::Order TOwnerForm::order(const std::string& tag) const
+{
+    const owners::OwnerOrder& o = owners::ownerOrder(tag);
+    return {o.tag, QStringLiteral("Current Index = ") + o.status};
 }
 
 // --- Showing -----------------------------------------------------------------------------------------
 
-void TOwnerForm::followState()
-{
-    const bool changing = editing(dm_.Owners);
-    save_->setEnabled(changing);
-    cancel_->setEnabled(changing);
-    for (QPushButton* b : {add_, edit_, delete_, find_})
-        b->setEnabled(!changing);
-    // A row chosen in the grid would post the half-made record.
-    grid_->setEnabled(!changing);
-    if (!changing)
-        grid_->reload();
-}
-
-void TOwnerForm::showRecord()
+void TOwnerForm::showFields(bool marked)
 {
     const dbf::TTzDbf& t = dm_.Owners;
-    recordPanel_->setText(QStringLiteral("Rec # %1 / %2").arg(t.RecNo(), 5).arg(t.RecordCount(), 5));
     ownerIdBox_->setText(trimmedField(t, "owner_id"));
     const QDate modified = t.Active() ? dateFromField(QString::fromStdString(t.AsDate("modified"))) : QDate();
     modifiedBox_->setText(dateText(modified));
-    showDeletedLook();
-    grid_->selectCurrentRow();
-}
-
-void TOwnerForm::showDeletedLook()
-{
-    const dbf::TTzDbf& t = dm_.Owners;
-    // While inserting, the table is still on the record it came from.
-    const bool marked = t.Active() && t.state() != dbf::TTzDbf::State::Insert && t.Deleted();
-    deleted_->setText(marked ? QStringLiteral("DELETED") : QString());
     delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete "));
     QPalette look;
     if (marked)
@@ -280,51 +161,19 @@ void TOwnerForm::showDeletedLook()
 
 // --- Commands ----------------------------------------------------------------------------------------
 
-QChar TOwnerForm::ask(const QString& question, const QString& buttons)
+QString TOwnerForm::findName() const
 {
-    return prompter_.message(question, buttons, Prompter::Mark::Question);
+    return owners::ownerOrder(dm_.Owners.CurrentTag()).findName;
 }
 
-void TOwnerForm::OrderClick(const std::string& tag)
+bool TOwnerForm::seek(const QString& answer)
 {
-    dbf::TTzDbf& t = dm_.Owners;
-    if (!t.Active())
-        return;
-    const owners::OwnerOrder& order = owners::ownerOrder(tag);
-    t.SetOrderToTag(order.tag);
-    orderPanel_->setText(QStringLiteral("Current Index = ") + order.status);
-    for (QAction* a : commands_) {
-        if (a->isCheckable())
-            a->setChecked(a->data().toString().toStdString() == order.tag);
-    }
-    grid_->reload();
-    showRecord();
+    return owners::seekOwner(dm_.Owners, answer);
 }
 
-void TOwnerForm::FindClick()
+QString TOwnerForm::notFoundText(const QString& answer) const
 {
-    dbf::TTzDbf& t = dm_.Owners;
-    const std::string tag = t.CurrentTag();
-    const QString name = owners::ownerOrder(tag).findName;
-    const std::optional<QString> answer = prompter_.input(
-        QStringLiteral("Find Record"), QStringLiteral("Enter ") + name + QStringLiteral(" to find: "),
-        lastFindText().leftJustified(20));
-    if (!answer)
-        return;
-    lastFindText() = answer->trimmed();
-    // One redraw for the record found, not one for each record passed on the way back.
-    setUpdatesEnabled(false);
-    bool found = false;
-    try {
-        found = owners::seekOwner(t, *answer);
-    } catch (const dbf::DbfError& e) {
-        setUpdatesEnabled(true);
-        prompter_.error(QString::fromUtf8(e.what()));
-        return;
-    }
-    setUpdatesEnabled(true);
-    if (!found)
-        prompter_.information(owners::notFoundText(tag, *answer));
+    return owners::notFoundText(dm_.Owners.CurrentTag(), answer);
 }
 
 void TOwnerForm::AddClick()
@@ -352,61 +201,23 @@ void TOwnerForm::EditClick()
     box(QStringLiteral("first"))->setFocus();
 }
 
-void TOwnerForm::DeleteClick()
-{
-    dbf::TTzDbf& t = dm_.Owners;
-    if (!t.Active() || editing(t))
-        return;
-    try {
-        toggleDeleteMark(t, prompter_, DeleteConfirmations{false, false});
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-    }
-    source_->refresh();
-}
-
-void TOwnerForm::SaveClick()
+void TOwnerForm::beforeSave()
 {
     // Page Down saves without the box being left.
     boxRules_->applyFocused();
-    try {
-        dm_.Owners.Post();
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
+}
+
+QString TOwnerForm::removeAllQuestion() const
+{
+    return kRemoveAllQuestion;
+}
+
+void TOwnerForm::removeAlongside()
+{
+    if (ask(kRemoveDogsQuestion, QStringLiteral("No Yes")) == QLatin1Char('Y')) {
+        dm_.openDogs();
+        dm_.Dogs.Zap();
     }
-}
-
-void TOwnerForm::CancelClick()
-{
-    dm_.Owners.Cancel();
-}
-
-void TOwnerForm::PackClick()
-{
-    dbf::TTzDbf& t = dm_.Owners;
-    if (!t.Active() || askAndPack(t, prompter_) != PackResult::Packed)
-        return;
-    t.First();
-    grid_->reload();
-    showRecord();
-}
-
-void TOwnerForm::RemoveAllClick()
-{
-    dbf::TTzDbf& t = dm_.Owners;
-    if (!t.Active() || ask(kRemoveAllQuestion, QStringLiteral("No Yes")) != QLatin1Char('Y'))
-        return;
-    try {
-        if (ask(kRemoveDogsQuestion, QStringLiteral("No Yes")) == QLatin1Char('Y')) {
-            dm_.openDogs();
-            dm_.Dogs.Zap();
-        }
-        t.Zap();
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-    }
-    grid_->reload();
-    showRecord();
 }
 
 void TOwnerForm::StateExit()
@@ -418,15 +229,3 @@ void TOwnerForm::CountryExit()
 {
     boxRules_->applyCountry();
 }
-
-// --- Events ------------------------------------------------------------------------------------------
-
-void TOwnerForm::done(int result)
-{
-    // Closing, by the button, Esc or the title bar, drops an unsaved owner.
-    if (dm_.Owners.Active() && editing(dm_.Owners))
-        dm_.Owners.Cancel();
-    source_->detach();
-    QDialog::done(result);
-}
-
