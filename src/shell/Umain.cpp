@@ -15,6 +15,7 @@
 #include "paperwork/labels/Uarmlab.h"
 #include "paperwork/labels/Ucheckinlab.h"
 #include "paperwork/reports/Uclasscounts.h"
+#include "setup/Udefaults.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
 #include "tools/Ucalc.h"
@@ -412,7 +413,11 @@ void TMainForm::openTool(const QString& caption)
         if (!showIsOpen())
             return;
     }
-    if (caption == QLatin1String("From a Disk") || caption == QLatin1String("Defaults (Options && Preferences)")) {
+    if (caption == QLatin1String("Defaults (Options && Preferences)")) {
+        DefaultsClick();
+        return;
+    }
+    if (caption == QLatin1String("From a Disk")) {
         FileClose();
         readPreferences();
     }
@@ -450,6 +455,15 @@ void TMainForm::LabelsClick(LabelKind kind)
     }
     attachEntries();
     entries_->refresh();
+}
+
+void TMainForm::DefaultsClick()
+{
+    FileClose();
+    const GenDefs settings = dm_.settings();
+    TDefaultsForm2 defaults(settings, prompter_, this);
+    runModal_(defaults);
+    readPreferences();
 }
 
 void TMainForm::OwnersClick()

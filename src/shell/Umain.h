@@ -59,6 +59,8 @@ public:
     void FindClick();
     void HideDeletesClick();
     void PackClick();
+    // Tools > Defaults: the show is closed first; the preferences are read again afterwards.
+    void DefaultsClick();
     void OwnersClick();
     void ClassCountsClick();
     void LabelsClick(LabelKind kind);

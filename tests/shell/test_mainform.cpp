@@ -1,10 +1,12 @@
 #include "ShowFixture.h"
 #include "data/Ucheck.h"
 #include "shell/Umain.h"
+#include "setup/Udefaults.h"
 #include "setup/Ushowdates.h"
 #include "ui/Ubound.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -188,7 +190,13 @@ TEST_F(MainFormTest, CommandsThatNeedAShowEntriesOrDefaults)
                                              QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS first")}));
 
     prompter.clear();
+    QString opened;
+    form->setModalRunner([&opened](QDialog& dialog) {
+        opened = dialog.windowTitle();
+        return int(QDialog::Rejected);
+    });
     form->command(QStringLiteral("Defaults (Options && Preferences)"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Quindle Trial Secretary - Options & Default Settings"));
     EXPECT_FALSE(form->showIsOpen());
 }
 
@@ -239,4 +247,29 @@ TEST(MainFormTeamNumbers, TheModeLabelFollowsThePreference)
         TMainForm form(dm, prompter);
         EXPECT_EQ(form.teamNumberModeText(), QString::fromLatin1(c.shown)) << c.stored;
     }
+}
+
+// Tools > Defaults closes the open show, runs the dialog, and the main window reads the
+// preferences again: the team-number mode line follows what was applied.
+TEST_F(MainFormTest, DefaultsCloseTheShowAndTheirPreferencesTakeEffect)
+{
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    prompter.clear();
+    bool shown = false;
+    form->setModalRunner([&shown](QDialog& dialog) {
+        auto& defaults = dynamic_cast<TDefaultsForm2&>(dialog);
+        shown = true;
+        defaults.creationChoice()->setCurrentIndex(2);
+        defaults.ApplyClick();
+        defaults.OkayClick();
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Defaults (Options && Preferences)"))->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(form->showIsOpen());
+    EXPECT_EQ(dm.settings().armbands(QString()), QStringLiteral("Manual"));
+    EXPECT_EQ(form->teamNumberModeText(), QStringLiteral(" Manually"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }
