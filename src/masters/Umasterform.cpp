@@ -298,8 +298,11 @@ void TMasterForm::RemoveAllClick()
 
 void TMasterForm::done(int result)
 {
-    if (table_.Active() && editing())
-        table_.Cancel();
+    if (table_.Active() && editing()) {
+        beforeClosing();
+        if (editing())
+            table_.Cancel();
+    }
     source_->detach();
     QDialog::done(result);
 }

@@ -73,7 +73,7 @@ public:
     void PackClick();
     void RemoveAllClick();
 
-    // Closing, however it is done: an unsaved change is dropped.
+    // Closing, however it is done: an unsaved change is dropped (after beforeClosing).
     void done(int result) override;
 
 protected:
@@ -129,6 +129,9 @@ protected:
     // window offering Remove All fills them.
     virtual QString removeAllQuestion() const { return {}; }
     virtual void removeAlongside() {}
+    // Closing while the record is being changed, before what is left unsaved is dropped: a
+    // window may offer to save it.
+    virtual void beforeClosing() {}
 
     Tdmod& dm_;
     dbf::TTzDbf& table_;

@@ -10,6 +10,7 @@
 #include "entry/Ushwgrid.h"
 #include "comms/list/Ulistform.h"
 #include "masters/Ubreeds.h"
+#include "masters/Ujudges.h"
 #include "masters/Uowneredit.h"
 #include "masters/Uowners.h"
 #include "paperwork/labels/Uarmlab.h"
@@ -379,6 +380,10 @@ void TMainForm::openTool(const QString& caption)
         BreedsClick();
         return;
     }
+    if (caption == QLatin1String("Judges")) {
+        JudgesClick();
+        return;
+    }
     if (caption == QLatin1String("Breeds Entered Listing")) {
         detachEntries();
         {
@@ -494,6 +499,17 @@ void TMainForm::BreedsClick()
     }
     if (showIsOpen())
         panel_->loadBreedPickList();
+}
+
+void TMainForm::JudgesClick()
+{
+    try {
+        TJudgeForm judges(dm_, prompter_, this);
+        if (judges.activate())
+            runModal_(judges);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
 }
 
 void TMainForm::GridClick()

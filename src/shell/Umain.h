@@ -66,6 +66,7 @@ public:
     void LabelsClick(LabelKind kind);
     void GridClick();
     void BreedsClick();
+    void JudgesClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Ucheck.h"
+#include "masters/Ujudges.h"
 #include "shell/Umain.h"
 #include "setup/Udefaults.h"
 #include "setup/Ushowdates.h"
@@ -210,6 +211,35 @@ TEST_F(MainFormTest, ToolsAndHelpOpenTheirWindows)
     for (const char* caption : {"Calendar", "Calculator", "&About...", "Start A Show", "Version History"})
         form->command(QString::fromLatin1(caption))->trigger();
     EXPECT_EQ(opened.size(), 5);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormTest, JudgesOpensTheJudgesWindowWithOrWithoutAShow)
+{
+    int opened = 0;
+    form->setModalRunner([this, &opened](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<TJudgeForm*>(&dialog), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Judges Data Base"));
+        EXPECT_TRUE(dm.Judges.Active()) << "the judges table is opened first";
+        ++opened;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(form->command(QStringLiteral("Judges"))->isEnabled());
+    form->command(QStringLiteral("Judges"))->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    prompter.clear();
+    form->setModalRunner([&opened](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<TJudgeForm*>(&dialog), nullptr);
+        ++opened;
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Judges"))->trigger();
+    EXPECT_EQ(opened, 2);
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }
 
