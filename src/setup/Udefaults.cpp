@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -218,9 +219,13 @@ bool TDefaultsForm2::eventFilter(QObject* watched, QEvent* event)
 {
     // Apply and Okay check the start themselves, and Cancel throws it away: leaving the box for
     // one of them must not tell of a bad start twice, or at all.
+    // Another window coming up (the message itself, a menu) is not leaving the box either.
     const QWidget* next = QApplication::focusWidget();
-    if (watched == start_ && event->type() == QEvent::FocusOut && next != apply_ && next != okay_ && next != cancel_)
-        StartExit();
+    if (watched == start_ && event->type() == QEvent::FocusOut && next != apply_ && next != okay_ && next != cancel_) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            StartExit();
+    }
     if (watched == comment_ && event->type() == QEvent::FocusIn)
         changed();
     return QDialog::eventFilter(watched, event);
