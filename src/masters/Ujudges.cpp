@@ -228,27 +228,12 @@ QString TJudgeForm::notFoundText(const QString& answer) const
 
 void TJudgeForm::AddClick()
 {
-    dbf::TTzDbf& t = dm_.Judges;
-    try {
-        const QString number = dm_.nextJudgeNumber();
-        t.Append();
-        t.SetString("judgenum", number.toStdString());
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-        return;
-    }
-    source_->refresh();
-    box(QStringLiteral("first"))->setFocus();
+    addNumbered("judgenum", [this] { return dm_.nextJudgeNumber(); }, box(QStringLiteral("first")));
 }
 
 void TJudgeForm::EditClick()
 {
-    dbf::TTzDbf& t = dm_.Judges;
-    // With no judge to change, an edit would start a new judge without a number.
-    if (!t.Active() || t.RecNo() == 0)
-        return;
-    t.Edit();
-    box(QStringLiteral("first"))->setFocus();
+    editCurrent(box(QStringLiteral("first")));
 }
 
 QString TJudgeForm::removeAllQuestion() const

@@ -306,3 +306,25 @@ void TMasterForm::done(int result)
     source_->detach();
     QDialog::done(result);
 }
+
+void TMasterForm::addNumbered(const char* numberField, const std::function<QString()>& nextNumber, QWidget* firstBox)
+{
+    try {
+        const QString number = nextNumber();
+        table_.Append();
+        table_.SetString(numberField, number.toStdString());
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromUtf8(e.what()));
+        return;
+    }
+    source_->refresh();
+    firstBox->setFocus();
+}
+
+void TMasterForm::editCurrent(QWidget* firstBox)
+{
+    if (!table_.Active() || table_.RecNo() == 0)
+        return;
+    table_.Edit();
+    firstBox->setFocus();
+}

@@ -93,6 +93,13 @@ protected:
     // The status bar, last in the window: the record panel, and the order panel when asked.
     void addStatusBar(bool withOrderPanel);
 
+    // Add and Edit of a window whose records carry a number of their own (owners, judges): a
+    // new record with the next number in numberField, or the current record changed; the focus
+    // then goes to firstBox. Edit does nothing without a current record, which would start a
+    // new record without a number.
+    void addNumbered(const char* numberField, const std::function<QString()>& nextNumber, QWidget* firstBox);
+    void editCurrent(QWidget* firstBox);
+
     bool editing() const;
     // Shows the current record again: its number, the DELETED mark, the concrete fields.
     void showRecord();

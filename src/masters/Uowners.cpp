@@ -178,27 +178,12 @@ QString TOwnerForm::notFoundText(const QString& answer) const
 
 void TOwnerForm::AddClick()
 {
-    dbf::TTzDbf& t = dm_.Owners;
-    try {
-        const QString id = dm_.nextOwnerNumber();
-        t.Append();
-        t.SetString("owner_id", id.toStdString());
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-        return;
-    }
-    source_->refresh();
-    box(QStringLiteral("first"))->setFocus();
+    addNumbered("owner_id", [this] { return dm_.nextOwnerNumber(); }, box(QStringLiteral("first")));
 }
 
 void TOwnerForm::EditClick()
 {
-    dbf::TTzDbf& t = dm_.Owners;
-    // With no owner to change, an edit would start a new owner without an ID.
-    if (!t.Active() || t.RecNo() == 0)
-        return;
-    t.Edit();
-    box(QStringLiteral("first"))->setFocus();
+    editCurrent(box(QStringLiteral("first")));
 }
 
 void TOwnerForm::beforeSave()
