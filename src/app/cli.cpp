@@ -13,6 +13,7 @@
 #include "data/engine/Ufield.h"
 #include "comms/list/Urtfwrite.h"
 #include "masters/Ubreeds.h"
+#include "masters/Ujudges.h"
 #include "paperwork/labels/Uteamlabels.h"
 #include "paperwork/reports/Uclasscounts.h"
 #include "setup/Uteamnumbers.h"
@@ -46,6 +47,8 @@ const char* const kUsage =
     "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
+    "  list judges --home H [--order name|state|number] (--rtf OUT | --txt OUT)\n"
+    "                 write the judge address list\n"
     "  assign-team-numbers --home H --show N --order TAG [--start S] [--increment I]\n"
     "                 [--digits D] [--jump-height yes|no]\n"
     "                 number the teams as Auto Assign does, in the order of an index tag (name,\n"
@@ -151,15 +154,23 @@ QHash<QString, QString> namedOptions(const QStringList& args, qsizetype first = 
 }
 
 // Opens the show of a program folder for a document; an error text when it cannot.
+// Opens the program folder's masters; an error text when it cannot.
+QString startUp(Tdmod& dm)
+{
+    if (dm.startUp())
+        return QString();
+    return dm.inUseElsewhere() ? QStringLiteral("the program folder is in use by a running copy of the program")
+                               : QStringLiteral("the program folder could not be opened");
+}
+
 QString openShow(Tdmod& dm, const QHash<QString, QString>& options)
 {
     bool ok = false;
     const int number = options.value(QStringLiteral("--show")).toInt(&ok);
     if (!ok || number <= 0)
         return QStringLiteral("give the show with --show N");
-    if (!dm.startUp())
-        return dm.inUseElsewhere() ? QStringLiteral("the program folder is in use by a running copy of the program")
-                                   : QStringLiteral("the program folder could not be opened");
+    if (const QString error = startUp(dm); !error.isEmpty())
+        return error;
     const QString file = findShowFile(dm.folders(), number);
     if (file.isEmpty())
         return QStringLiteral("there is no show %1 in %2").arg(number).arg(dm.folders().shows());
@@ -259,13 +270,29 @@ int list(const QStringList& args)
     const QString txt = options.value(QStringLiteral("--txt"));
     if (home.isEmpty() || rtf.isEmpty() == txt.isEmpty())
         return usageError(QStringLiteral("list: --home and one of --rtf or --txt are needed"));
-    if (args.front() != QLatin1String("breeds-entered"))
-        return usageError(QStringLiteral("list: unknown listing \"%1\"").arg(args.front()));
+    const QString which = args.front();
+    if (which != QLatin1String("breeds-entered") && which != QLatin1String("judges"))
+        return usageError(QStringLiteral("list: unknown listing \"%1\"").arg(which));
+    // The judge list is in the order the judges window offers: name, state or judge number.
+    const QHash<QString, std::string> judgeOrders{
+        {QStringLiteral("name"), "NAME"}, {QStringLiteral("state"), "STATE"}, {QStringLiteral("number"), "JUDGNUM"}};
+    const QString order = options.value(QStringLiteral("--order"), QStringLiteral("name"));
+    if (which == QLatin1String("judges") && !judgeOrders.contains(order))
+        return usageError(QStringLiteral("list: --order takes name|state|number"));
     StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(home).absolutePath(), prompter);
-    if (const QString error = openShow(dm, options); !error.isEmpty())
-        return failed(error);
-    const Listing listing = breedsEnteredListing(dm);
+    Listing listing;
+    if (which == QLatin1String("judges")) {
+        if (const QString error = startUp(dm); !error.isEmpty())
+            return failed(error);
+        dm.openJudges();
+        dm.Judges.SetOrderToTag(judgeOrders.value(order));
+        listing = judgeAddressListing(dm.Judges);
+    } else {
+        if (const QString error = openShow(dm, options); !error.isEmpty())
+            return failed(error);
+        listing = breedsEnteredListing(dm);
+    }
     const QString out = rtf.isEmpty() ? txt : rtf;
     if (!saveWholeFile(out, rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing)))
         return failed(QStringLiteral("%1 could not be written").arg(out));
