@@ -142,15 +142,6 @@ TJudgeForm::TJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     centreOnScreen(this);
 }
 
-TDbEdit* TJudgeForm::box(const QString& field) const
-{
-    for (TDbEdit* b : boxes_) {
-        if (b->objectName().compare(field, Qt::CaseInsensitive) == 0)
-            return b;
-    }
-    return nullptr;
-}
-
 void TJudgeForm::openTable()
 {
     dm_.openJudges();
@@ -195,12 +186,7 @@ void TJudgeForm::showFields(bool marked)
     const dbf::TTzDbf& t = dm_.Judges;
     numberBox_->setText(t.Active() ? QString::fromStdString(t.AsString("judgenum")).trimmed() : QString());
     delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete"));
-    QPalette look;
-    if (marked)
-        look.setColor(QPalette::Base, Qt::red);
-    for (QLineEdit* b : boxes_)
-        b->setPalette(look);
-    numberBox_->setPalette(look);
+    showMarkedLook(marked, {numberBox_});
 }
 
 // --- Commands ----------------------------------------------------------------------------------------

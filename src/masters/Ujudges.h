@@ -33,12 +33,10 @@ public:
     // Last Name order, reads the keyboard preferences and puts the focus on Find.
     TJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
 
-    // The window's controls, for the tests that work them. Typed fields: first, last, address,
+    // The window's controls, for the tests that work them. Fields of box(): first, last, address,
     // city, state, zip, country, phone, workphone, fax, email, notes. Menu commands: "Judge #",
     // "Names in a Grid by Index", "Pack / Remove Deletes", ...
-    TDbEdit* box(const QString& field) const;
     QLineEdit* numberBox() const { return numberBox_; }
-    QPushButton* editButton() const { return edit_; }
     QWidget* recordPanel() const { return recordPanel_; }
 
     // The last text Find searched for; it lives as long as the program runs.
@@ -69,7 +67,6 @@ private:
 
     KeyboardPrefs* keys_ = nullptr;
     QWidget* recordPanel_ = nullptr;
-    std::vector<TDbEdit*> boxes_;
     QLineEdit* numberBox_ = nullptr;
     ModalRunner runModal_ = [](QDialog& dialog) { return dialog.exec(); };
 };

@@ -3,6 +3,7 @@
 #include "data/Udatamod.h"
 #include "data/Unavigate.h"
 #include "data/Uprompter.h"
+#include "ui/Ubound.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"
@@ -327,4 +328,20 @@ void TMasterForm::editCurrent(QWidget* firstBox)
         return;
     table_.Edit();
     firstBox->setFocus();
+}
+
+TDbEdit* TMasterForm::box(const QString& field) const
+{
+    return boxForField(boxes_, field);
+}
+
+void TMasterForm::showMarkedLook(bool marked, std::initializer_list<QLineEdit*> others)
+{
+    QPalette look;
+    if (marked)
+        look.setColor(QPalette::Base, Qt::red);
+    for (QLineEdit* b : boxes_)
+        b->setPalette(look);
+    for (QLineEdit* b : others)
+        b->setPalette(look);
 }

@@ -22,6 +22,7 @@ class Prompter;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -29,6 +30,7 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 class TDataSource;
+class TDbEdit;
 class TDbNavigator;
 class TTableModel;
 class Tdmod;
@@ -49,6 +51,7 @@ public:
     // The window's controls, for the tests that work them.
     QPushButton* findButton() const { return find_; }
     QPushButton* addButton() const { return add_; }
+    QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -56,6 +59,8 @@ public:
     TDbNavigator* navigator() const { return navigator_; }
     QTableView* grid() const { return grid_; }
     TTableModel* gridModel() const { return model_; }
+    // A box bound to a field (any case); nullptr when the window has none for it.
+    TDbEdit* box(const QString& field) const;
     // A menu command by its caption; nullptr if none.
     QAction* command(const QString& caption) const;
     // Panel 1 is the record number, panel 2 the current order.
@@ -99,6 +104,9 @@ protected:
     // new record without a number.
     void addNumbered(const char* numberField, const std::function<QString()>& nextNumber, QWidget* firstBox);
     void editCurrent(QWidget* firstBox);
+
+    // The boxes of a record marked deleted are red; the others as the style has them.
+    void showMarkedLook(bool marked, std::initializer_list<QLineEdit*> others);
 
     bool editing() const;
     // Shows the current record again: its number, the DELETED mark, the concrete fields.
@@ -156,6 +164,7 @@ protected:
     TDbNavigator* navigator_ = nullptr;
     TRecordGrid* grid_ = nullptr;
     TTableModel* model_ = nullptr;
+    std::vector<TDbEdit*> boxes_;  // the bound boxes, each named by its field
 
 private:
     QString& lastFind_;

@@ -87,11 +87,7 @@ TOwnerEditForm::~TOwnerEditForm()
 
 TDbEdit* TOwnerEditForm::box(const QString& field) const
 {
-    for (TDbEdit* b : boxes_) {
-        if (b->objectName().compare(field, Qt::CaseInsensitive) == 0)
-            return b;
-    }
-    return nullptr;
+    return boxForField(boxes_, field);
 }
 
 void TOwnerEditForm::setNewOwner(bool isNew, const QString& typedName)

@@ -112,15 +112,6 @@ TOwnerForm::TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     centreOnScreen(this);
 }
 
-TDbEdit* TOwnerForm::box(const QString& field) const
-{
-    for (TDbEdit* b : boxes_) {
-        if (b->objectName().compare(field, Qt::CaseInsensitive) == 0)
-            return b;
-    }
-    return nullptr;
-}
-
 void TOwnerForm::openTable()
 {
     dm_.openOwners();
@@ -150,13 +141,7 @@ void TOwnerForm::showFields(bool marked)
     const QDate modified = t.Active() ? dateFromField(QString::fromStdString(t.AsDate("modified"))) : QDate();
     modifiedBox_->setText(dateText(modified));
     delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete "));
-    QPalette look;
-    if (marked)
-        look.setColor(QPalette::Base, Qt::red);
-    for (QLineEdit* b : boxes_)
-        b->setPalette(look);
-    ownerIdBox_->setPalette(look);
-    modifiedBox_->setPalette(look);
+    showMarkedLook(marked, {ownerIdBox_, modifiedBox_});
 }
 
 // --- Commands ----------------------------------------------------------------------------------------

@@ -23,13 +23,11 @@ public:
     // reads the keyboard preferences.
     TOwnerForm(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
 
-    // The window's controls, for the tests that work them. Fields: first, last, address, city,
+    // The window's controls, for the tests that work them. Fields of box(): first, last, address, city,
     // state, zip, country, phone, email, notes. Menu commands: "Owner ID",
     // "Pack/Remove Deletes", ...
-    TDbEdit* box(const QString& field) const;
     QLineEdit* ownerIdBox() const { return ownerIdBox_; }
     QLineEdit* modifiedBox() const { return modifiedBox_; }
-    QPushButton* editButton() const { return edit_; }
     bool autoCaps() const { return autoCaps_; }
 
     // The last text Find searched for; it lives as long as the program runs.
@@ -56,7 +54,6 @@ private:
 
     KeyboardPrefs* keys_ = nullptr;
     OwnerBoxRules* boxRules_ = nullptr;
-    std::vector<TDbEdit*> boxes_;
     QLineEdit* ownerIdBox_ = nullptr;
     QLineEdit* modifiedBox_ = nullptr;
     bool autoCaps_ = true;

@@ -461,3 +461,12 @@ void TDbPickList::userChanged()
     if (!link_.userChange([&] { link_.source().table().SetString(link_.field(), value.toStdString()); }))
         showValue();
 }
+
+TDbEdit* boxForField(const std::vector<TDbEdit*>& boxes, const QString& field)
+{
+    for (TDbEdit* b : boxes) {
+        if (b->objectName().compare(field, Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return nullptr;
+}

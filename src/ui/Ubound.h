@@ -16,6 +16,7 @@
 #include <QSpinBox>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 class Prompter;
@@ -89,6 +90,10 @@ private:
     TFieldLink link_;
     EditStyle style_;
 };
+
+// The box of a window bound to a field (any case; its object name is the field); nullptr when
+// none is.
+TDbEdit* boxForField(const std::vector<TDbEdit*>& boxes, const QString& field);
 
 class TDbCheck : public QCheckBox {
     Q_OBJECT
