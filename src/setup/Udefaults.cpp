@@ -3,6 +3,7 @@
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "setup/Uteamnumbers.h"
+#include "ui/Ukeyprefs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,6 +146,11 @@ TDefaultsForm2::TDefaultsForm2(const GenDefs& settings, Prompter& prompter, QWid
     okay_->setDefault(true);
 
     load();
+    // Enter moves on and Page Down applies as in the other editing windows, by the stored
+    // preferences as the dialog opens.
+    auto* keys = new KeyboardPrefs(this, KeyboardPrefs::read(settings_, defaults::kKeyboardEditingWindows,
+                                                             defaults::kKeyboardEditingWindows));
+    keys->setButtons(apply_, cancel_);
     for (QLineEdit* box : {club_, name_, address_, city_, state_, zip_, phone_, email_, start_, comment_})
         connect(box, &QLineEdit::textEdited, this, &TDefaultsForm2::changed);
     for (QCheckBox* box : {enterAsTab_, pgdnAsSave_, autoCaps_})

@@ -155,3 +155,28 @@ TEST(DefaultsDialog, ApplyWritesEverythingCancelWritesNothing)
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(settings.secretary().city, QStringLiteral("Troy"));
 }
+
+// Enter moves to the next box while EnterAsTab is on (as it is by default); with it stored off,
+// Enter presses the default button, Okay.
+TEST(DefaultsDialog, EnterFollowsTheEnterAsTabPreference)
+{
+    for (const bool enterAsTab : {true, false}) {
+        TempHome home;
+        const GenDefs settings = home.settings();
+        if (!enterAsTab)
+            settings.setKeyboard(false, true, true);
+        ScriptedPrompter prompter;
+        TDefaultsForm2 form(settings, prompter);
+        typeInto(form, form.box(QStringLiteral("Club Name")), QStringLiteral("Troy Rally Club"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (enterAsTab) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_NE(QApplication::focusWidget(), form.box(QStringLiteral("Club Name")));
+            EXPECT_EQ(settings.clubName(), QStringLiteral("Unknown"));
+        } else {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(settings.clubName(), QStringLiteral("Troy Rally Club"));
+        }
+    }
+}
