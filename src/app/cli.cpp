@@ -14,6 +14,7 @@
 #include "comms/list/Urtfwrite.h"
 #include "masters/Ubreeds.h"
 #include "masters/Ujudges.h"
+#include "masters/Ujudglabels.h"
 #include "paperwork/labels/Uteamlabels.h"
 #include "paperwork/reports/Uclasscounts.h"
 #include "setup/Uteamnumbers.h"
@@ -45,6 +46,10 @@ const char* const kUsage =
     "                 render a document to PDF: class-counts, team-labels, checkin-labels;\n"
     "                 team-labels also takes --order owner|number, --size address|shipping,\n"
     "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
+    "  print judge-labels --home H [--order name|state|number] [--judges N,N,...] [--start K]\n"
+    "                 --pdf OUT\n"
+    "                 judge address labels: the judges with these numbers (every judge not\n"
+    "                 marked deleted when none are given), in the order asked for\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
     "  list judges --home H [--order name|state|number] (--rtf OUT | --txt OUT)\n"
@@ -56,6 +61,10 @@ const char* const kUsage =
     "                 and digits default to the team-number preferences of gendefs.ini\n"
     "  --version      print the program version\n"
     "  --help         print this text\n";
+
+// The judge list and labels are in the orders the judges window offers: name, state or judge number.
+const QHash<QString, std::string> kJudgeOrders{
+    {QStringLiteral("name"), "NAME"}, {QStringLiteral("state"), "STATE"}, {QStringLiteral("number"), "JUDGNUM"}};
 
 int usageError(const QString& why)
 {
@@ -241,10 +250,25 @@ int print(const QStringList& args)
         return usageError(QStringLiteral("print: --home and --pdf are needed"));
     const QString document = args.front();
     if (document != QLatin1String("team-labels") && document != QLatin1String("checkin-labels")
-        && document != QLatin1String("class-counts"))
+        && document != QLatin1String("class-counts") && document != QLatin1String("judge-labels"))
         return usageError(QStringLiteral("print: unknown document \"%1\"").arg(document));
     StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(home).absolutePath(), prompter);
+    if (document == QLatin1String("judge-labels")) {
+        const QString order = options.value(QStringLiteral("--order"), QStringLiteral("name"));
+        if (!kJudgeOrders.contains(order))
+            return usageError(QStringLiteral("print: --order takes name|state|number"));
+        bool startOk = true;
+        const int start = options.value(QStringLiteral("--start"), QStringLiteral("1")).toInt(&startOk);
+        if (!startOk)
+            return usageError(QStringLiteral("print: --start takes a whole number"));
+        const QStringList numbers =
+            options.value(QStringLiteral("--judges")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (const QString error = startUp(dm); !error.isEmpty())
+            return failed(error);
+        const QString error = writeJudgeLabelsPdf(dm, kJudgeOrders.value(order), numbers, start, pdf);
+        return error.isEmpty() ? 0 : failed(error);
+    }
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);
     if (document == QLatin1String("class-counts")) {
@@ -273,11 +297,8 @@ int list(const QStringList& args)
     const QString which = args.front();
     if (which != QLatin1String("breeds-entered") && which != QLatin1String("judges"))
         return usageError(QStringLiteral("list: unknown listing \"%1\"").arg(which));
-    // The judge list is in the order the judges window offers: name, state or judge number.
-    const QHash<QString, std::string> judgeOrders{
-        {QStringLiteral("name"), "NAME"}, {QStringLiteral("state"), "STATE"}, {QStringLiteral("number"), "JUDGNUM"}};
     const QString order = options.value(QStringLiteral("--order"), QStringLiteral("name"));
-    if (which == QLatin1String("judges") && !judgeOrders.contains(order))
+    if (which == QLatin1String("judges") && !kJudgeOrders.contains(order))
         return usageError(QStringLiteral("list: --order takes name|state|number"));
     StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(home).absolutePath(), prompter);
@@ -286,7 +307,7 @@ int list(const QStringList& args)
         if (const QString error = startUp(dm); !error.isEmpty())
             return failed(error);
         dm.openJudges();
-        dm.Judges.SetOrderToTag(judgeOrders.value(order));
+        dm.Judges.SetOrderToTag(kJudgeOrders.value(order));
         listing = judgeAddressListing(dm.Judges);
     } else {
         if (const QString error = openShow(dm, options); !error.isEmpty())

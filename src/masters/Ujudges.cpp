@@ -4,6 +4,7 @@
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
+#include "masters/Ujudglabels.h"
 #include "ui/Ubound.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
@@ -96,6 +97,7 @@ TJudgeForm::TJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     addCommand(view, QStringLiteral("Single Record"), [this] { GridView(false); });
     QMenu* reports = addMenu(QStringLiteral("&Reports"));
     addCommand(reports, QStringLiteral("List by Current Index"), [this] { ListClick(); });
+    addCommand(reports, QStringLiteral("Address Labels"), [this] { LabelsClick(); });
     QMenu* tasks = addMenu(QStringLiteral("&Tasks"));
     addCommand(tasks, QStringLiteral("Pack / Remove Deletes"), [this] { PackClick(); });
     addCommand(tasks, QStringLiteral("Remove All Records From Database"), [this] { RemoveAllClick(); });
@@ -176,6 +178,19 @@ void TJudgeForm::ListClick()
         return;
     auto list = newJudgeListForm(dm_, prompter_, this);
     runModal_(*list);
+    showRecord();
+}
+
+void TJudgeForm::LabelsClick()
+{
+    // The label list walks the table too.
+    if (!dm_.Judges.Active() || editing())
+        return;
+    {
+        TJudgLabels labels(dm_, prompter_, this);
+        labels.setModalRunner(runModal_);
+        runModal_(labels);
+    }
     showRecord();
 }
 

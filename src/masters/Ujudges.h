@@ -48,6 +48,8 @@ public:
     void GridView(bool on);
     // Reports menu: the judge address list, in the window's current order.
     void ListClick();
+    // Reports menu: address labels for the judges ticked in a list.
+    void LabelsClick();
 
     // Runs the windows this one opens; exec unless a test puts in its own.
     using ModalRunner = std::function<int(QDialog&)>;
