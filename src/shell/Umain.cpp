@@ -514,10 +514,8 @@ void TMainForm::JudgesClick()
 
 void TMainForm::GridClick()
 {
-    if (!showIsOpen())
+    if (!showIsOpen() || !entrySettled())
         return;
-    if (dm_.TzDbf1.state() != dbf::TTzDbf::State::Browse)
-        panel_->SaveClick();
     detachEntries();
     {
         TShwGridForm1 grid(dm_, prompter_, this);
@@ -637,12 +635,17 @@ void TMainForm::wirePanel()
     panel_->setCancelButton(button(QStringLiteral("&Cancel")));
     // Moving off an entry being edited saves it the panel's way (sort code, dog master),
     // and a refused save keeps it.
-    navigator_->setBeforeMove([this] {
-        const auto state = dm_.TzDbf1.state();
-        if (state != dbf::TTzDbf::State::Edit && state != dbf::TTzDbf::State::Insert)
-            return true;
-        return panel_->SaveClick();
-    });
+    navigator_->setBeforeMove([this] { return entrySettled(); });
+}
+
+bool TMainForm::entrySettled()
+{
+    if (!showIsOpen())
+        return true;
+    const auto state = dm_.TzDbf1.state();
+    if (state != dbf::TTzDbf::State::Edit && state != dbf::TTzDbf::State::Insert)
+        return true;
+    return panel_->SaveClick();
 }
 
 void TMainForm::setModalRunner(ModalRunner runner)

@@ -98,6 +98,9 @@ private:
     bool openSmallTool(const QString& caption);
     QAction* orderAction(const EntryOrder& order) const;
     void setEntryOrder(const EntryOrder& order);
+    // Every command that moves the entry table passes here first: an entry being typed is saved
+    // the panel's way, and false (the command does not run) when that save is refused.
+    bool entrySettled();
     // Commands that need entries; false (after telling the user) when the show has none.
     bool hasEntries();
     // Commands that print for exhibitors need the club and secretary in the defaults.
