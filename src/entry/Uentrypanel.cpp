@@ -503,9 +503,9 @@ void TEntryPanel::showDogExtras(const QString& reg)
 {
     dbf::TTzDbf& dogs = dm_.Dogs;
     bool found = false;
-    if (dogs.Active() && !entryrules::regIsBlank(reg)) {
+    if (dogs.Active() && !picklists::regIsBlank(reg)) {
         dogs.SetOrderToTag("REGNUM");
-        found = dogs.FindExact(entryrules::regKey(reg).toUpper().toStdString());
+        found = dogs.FindExact(picklists::regKey(reg).toUpper().toStdString());
     }
     memory_.dogIsNew = !found;
     memory_.birthDate = found ? QString::fromStdString(dogs.AsDate("bdate")) : QString();
@@ -611,11 +611,11 @@ void TEntryPanel::loadPickLists()
 
 void TEntryPanel::loadOwnerPickList()
 {
-    ownerItems_ = dm_.Owners.Active() ? entryrules::ownerPickList(dm_.Owners) : std::vector<entryrules::OwnerItem>{};
+    ownerItems_ = dm_.Owners.Active() ? entryrules::ownerPickList(dm_.Owners) : std::vector<picklists::OwnerItem>{};
     const QSignalBlocker quiet(ownerPick_);
     const QString typed = ownerPick_->currentText();
     ownerPick_->clear();
-    for (const entryrules::OwnerItem& item : ownerItems_)
+    for (const picklists::OwnerItem& item : ownerItems_)
         ownerPick_->addItem(item.text, item.number);
     ownerPick_->setCurrentIndex(-1);
     ownerPick_->setEditText(typed);
@@ -624,7 +624,7 @@ void TEntryPanel::loadOwnerPickList()
 void TEntryPanel::loadBreedPickList()
 {
     if (dm_.Breeds.Active())
-        breed_->setItems(entryrules::breedPickList(dm_.Breeds));
+        breed_->setItems(picklists::breedPickList(dm_.Breeds));
 }
 
 void TEntryPanel::showOwnerPickList()
@@ -657,7 +657,7 @@ void TEntryPanel::OwnerPickExit()
         return;
     dbf::TTzDbf& t = dm_.TzDbf1;
     const QString typed = ownerPick_->currentText().trimmed();
-    const std::optional<entryrules::OwnerItem> item = entryrules::matchOwner(ownerItems_, typed);
+    const std::optional<picklists::OwnerItem> item = picklists::matchOwner(ownerItems_, typed);
     startEdit();
     if (!item) {
         memory_.ownerIsNew = true;
@@ -801,13 +801,13 @@ void TEntryPanel::RegExit()
         return;
     TDbEdit* reg = edit(QStringLiteral("reg"));
     const QString typed = reg->fieldText();
-    if (entryrules::regIsBlank(typed)) {
+    if (picklists::regIsBlank(typed)) {
         prompter_.information(kMustEnterReg);
         reg->setFocus();
         return;
     }
     memory_.dogIsNew = false;
-    const QString key = entryrules::regKey(typed).toUpper();
+    const QString key = picklists::regKey(typed).toUpper();
     dbf::TTzDbf& dogs = dm_.Dogs;
     if (adding()) {
         if (!dogs.Active())
@@ -847,10 +847,10 @@ void TEntryPanel::RegExit()
         entries_.refresh();
         return;
     }
-    if (t.state() == dbf::TTzDbf::State::Edit && key != entryrules::regKey(memory_.reg).toUpper()) {
+    if (t.state() == dbf::TTzDbf::State::Edit && key != picklists::regKey(memory_.reg).toUpper()) {
         memory_.dogChanged = true;
         dogs.SetOrderToTag("REGNUM");
-        if (entryrules::regIsBlank(memory_.reg) || !dogs.FindExact(entryrules::regKey(memory_.reg).toUpper().toStdString()))
+        if (picklists::regIsBlank(memory_.reg) || !dogs.FindExact(picklists::regKey(memory_.reg).toUpper().toStdString()))
             memory_.dogIsNew = true;
     }
 }

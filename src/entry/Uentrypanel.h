@@ -166,7 +166,7 @@ private:
     QAbstractButton* cancelButton_ = nullptr;
 
     EntryMemory memory_;
-    std::vector<entryrules::OwnerItem> ownerItems_;
+    std::vector<picklists::OwnerItem> ownerItems_;
     bool deletedLook_ = false;
     bool autoCaps_ = true;
     bool saving_ = false;     // the save path posts before it writes the dog master

@@ -38,7 +38,7 @@ void writeDogMaster(Tdmod& dm, EntryMemory& memory)
     dbf::TTzDbf& dogs = dm.Dogs;
     const dbf::TTzDbf& entry = dm.TzDbf1;
     // An edited entry whose number changed renames the master record that had the old number.
-    const QString key = regKey(memory.reg.isEmpty() ? text(entry, "reg") : memory.reg).toUpper();
+    const QString key = picklists::regKey(memory.reg.isEmpty() ? text(entry, "reg") : memory.reg).toUpper();
     const int rec = memory.dogIsNew ? 0 : dogs.FindRecNo("REGNUM", key.toStdString());
     if (rec == 0) {
         dogs.Append();
@@ -71,55 +71,17 @@ void writePickedOwner(Tdmod& dm, const EntryMemory& memory, const SaveRequest& r
 
 }  // namespace
 
-std::vector<OwnerItem> ownerPickList(const dbf::TTzDbf& owners)
+std::vector<picklists::OwnerItem> ownerPickList(const dbf::TTzDbf& owners)
 {
-    std::vector<OwnerItem> items;
+    std::vector<picklists::OwnerItem> items;
     for (int rec = 1; rec <= owners.RecordCount(); ++rec) {
         if (owners.Peek(0, rec) == "*")
             continue;
         items.push_back({peek(owners, "last", rec).trimmed() + QStringLiteral(", ") + peek(owners, "first", rec).trimmed(),
                          peek(owners, "owner_id", rec)});
     }
-    std::stable_sort(items.begin(), items.end(), [](const OwnerItem& a, const OwnerItem& b) { return a.text < b.text; });
+    std::stable_sort(items.begin(), items.end(), [](const picklists::OwnerItem& a, const picklists::OwnerItem& b) { return a.text < b.text; });
     return items;
-}
-
-std::optional<OwnerItem> matchOwner(const std::vector<OwnerItem>& items, const QString& typed)
-{
-    const QString wanted = typed.trimmed();
-    if (wanted.isEmpty())
-        return std::nullopt;
-    for (const OwnerItem& item : items) {
-        if (item.text.contains(wanted, Qt::CaseSensitive))
-            return item;
-    }
-    return std::nullopt;
-}
-
-QStringList breedPickList(const dbf::TTzDbf& breeds)
-{
-    std::vector<std::pair<QString, QString>> names;
-    for (int rec = 1; rec <= breeds.RecordCount(); ++rec) {
-        const QString name = peek(breeds, "breed_name", rec).trimmed();
-        if (!name.isEmpty() && breeds.Peek(0, rec) != "*")
-            names.emplace_back(name.toUpper(), name);
-    }
-    std::stable_sort(names.begin(), names.end());
-    QStringList list;
-    for (const auto& n : names)
-        list << n.second;
-    return list;
-}
-
-bool regIsBlank(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() || t == QLatin1String("R-  -") || t == QLatin1String("R--");
-}
-
-QString regKey(const QString& text)
-{
-    return text.trimmed().leftJustified(12, QLatin1Char(' '), true);
 }
 
 std::vector<int> entriesWithReg(const dbf::TTzDbf& entries, const QString& key)

@@ -4,6 +4,8 @@
 // registration-number look-ups, the team-number and jump-height checks, and the save path that
 // keeps the owners table and the dog master in step with the entry.
 
+#include "data/Upicklists.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,22 +34,10 @@ struct EntryMemory {
 namespace entryrules {
 
 // --- Pick lists ------------------------------------------------------------------------------
-struct OwnerItem {
-    QString text;    // "Last, First"
-    QString number;  // owner_id
-};
 // Every owner as "Last, First" with its number, sorted by the text.
-std::vector<OwnerItem> ownerPickList(const dbf::TTzDbf& owners);
-// The first item containing the typed text (case-sensitive, anywhere); none for empty text.
-std::optional<OwnerItem> matchOwner(const std::vector<OwnerItem>& items, const QString& typed);
-// Every non-blank breed name in breed-name order.
-QStringList breedPickList(const dbf::TTzDbf& breeds);
+std::vector<picklists::OwnerItem> ownerPickList(const dbf::TTzDbf& owners);
 
 // --- Registration number ---------------------------------------------------------------------------
-// Nothing typed: blank, or the empty mask "R-  -".
-bool regIsBlank(const QString& text);
-// The text as the tables hold it: trimmed and padded to 12.
-QString regKey(const QString& text);
 // Entries of the show with this registration number (by record number, deleted ones too).
 std::vector<int> entriesWithReg(const dbf::TTzDbf& entries, const QString& key);
 // Fills the entry being added from a dog master record: names, titles, owner, call name, jump

@@ -259,6 +259,8 @@ void TMasterForm::DeleteClick()
 void TMasterForm::SaveClick()
 {
     beforeSave();
+    if (!maySave())
+        return;
     try {
         table_.Post();
     } catch (const dbf::DbfError& e) {

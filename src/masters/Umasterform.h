@@ -140,6 +140,8 @@ protected:
     virtual QString notFoundText(const QString& answer) const = 0;
     // Before Save posts: a box not yet left has its rules applied.
     virtual void beforeSave() {}
+    // Whether the record may be posted; a window that refuses has told the user why.
+    virtual bool maySave() { return true; }
     // Remove All's first question, and what goes with the records once the user agreed; only a
     // window offering Remove All fills them.
     virtual QString removeAllQuestion() const { return {}; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace entryrules;
+using namespace picklists;
 
 namespace {
 
