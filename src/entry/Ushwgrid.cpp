@@ -5,6 +5,7 @@
 #include "data/engine/Udbf.h"
 #include "entry/Uduallist.h"
 #include "entry/Uorders.h"
+#include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"
@@ -20,9 +21,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -148,19 +149,7 @@ TShwGridForm1::TShwGridForm1(Tdmod& dm, Prompter& prompter, QWidget* parent)
     stack_->setCurrentWidget(patience_);
     layout->addWidget(stack_, 1);
 
-    auto* status = new QStatusBar(this);
-    for (int width : {200, 80, 100, 50}) {
-        auto* panel = new QLabel(status);
-        panel->setMinimumWidth(width);
-        panel->setFrameShape(QFrame::StyledPanel);
-        status->addWidget(panel, width == 200 ? 1 : 0);
-        panels_ << panel;
-    }
-    panels_[1]->setText(QStringLiteral("Show #"));
-    panels_[2]->setText(QStringLiteral("Rec #"));
-    panels_[3]->setText(QStringLiteral("Current Index = "));
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
+    layout->addWidget(newEntryStatusBar(this, panels_));
 
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
     connect(find_, &QPushButton::clicked, this, &TShwGridForm1::FindClick);

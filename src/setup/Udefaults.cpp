@@ -33,6 +33,25 @@ std::optional<QString> paddedStart(const QString& text, int digits)
     return QStringLiteral("%1").arg(*start, digits == 4 ? 4 : 3, 10, QLatin1Char('0'));
 }
 
+std::optional<QString> checkedStart(const QString& text, int digits, Prompter& prompter)
+{
+    std::optional<QString> padded = paddedStart(text, digits);
+    if (!padded)
+        prompter.information(QStringLiteral("The start number \"%1\" is not a number.").arg(text.trimmed()));
+    return padded;
+}
+
+bool checkStartBox(QLineEdit& box, int digits, Prompter& prompter)
+{
+    const std::optional<QString> padded = checkedStart(box.text(), digits, prompter);
+    if (!padded) {
+        box.setFocus();
+        return false;
+    }
+    box.setText(*padded);
+    return true;
+}
+
 }  // namespace defaultsdlg
 
 namespace {
@@ -239,14 +258,7 @@ bool TDefaultsForm2::eventFilter(QObject* watched, QEvent* event)
 
 bool TDefaultsForm2::StartExit()
 {
-    const std::optional<QString> padded = defaultsdlg::paddedStart(start_->text(), chosenDigits());
-    if (!padded) {
-        prompter_.information(QStringLiteral("The start number \"%1\" is not a number.").arg(start_->text().trimmed()));
-        start_->setFocus();
-        return false;
-    }
-    start_->setText(*padded);
-    return true;
+    return defaultsdlg::checkStartBox(*start_, chosenDigits(), prompter_);
 }
 
 void TDefaultsForm2::ApplyClick()

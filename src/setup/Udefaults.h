@@ -34,6 +34,11 @@ inline const QStringList kDigitsItems{QStringLiteral("3 digits  (104)"), QString
 // The start number as the box shows it once left: zero-padded to 4 digits with 4-digit team
 // numbers, to 3 otherwise; nothing for a text that is no number.
 std::optional<QString> paddedStart(const QString& text, int digits);
+// The same, for the windows that keep the start: a text that is no number is refused with a
+// message through the prompter, and nothing comes back.
+std::optional<QString> checkedStart(const QString& text, int digits, Prompter& prompter);
+// Leaving a start box: its text padded in place, or, refused, the focus back in the box.
+bool checkStartBox(QLineEdit& box, int digits, Prompter& prompter);
 
 }  // namespace defaultsdlg
 

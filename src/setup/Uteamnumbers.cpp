@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -73,6 +74,13 @@ std::optional<int> teamNumberStart(const QString& text)
     if (!digits.match(trimmed).hasMatch())
         return std::nullopt;
     return trimmed.toInt();
+}
+
+bool isTypedTeamNumber(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
 }
 
 void clearAllTeamNumbers(dbf::TTzDbf& entries)

@@ -25,6 +25,10 @@ struct TeamNumbering {
 // empty meaning 0. Anything else is no number.
 std::optional<int> teamNumberStart(const QString& text);
 
+// A team number as the secretary types it into a cell: digits and blanks only; all blank clears
+// the number.
+bool isTypedTeamNumber(const QString& text);
+
 // Blanks the team number of every entry not marked deleted; the table ends on its first record.
 void clearAllTeamNumbers(dbf::TTzDbf& entries);
 

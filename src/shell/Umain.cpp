@@ -10,12 +10,15 @@
 #include "entry/Ushwgrid.h"
 #include "comms/list/Ulistform.h"
 #include "masters/Ubreeds.h"
+#include "masters/Udogs.h"
 #include "masters/Ujudges.h"
 #include "masters/Uowneredit.h"
 #include "masters/Uowners.h"
 #include "paperwork/labels/Uarmlab.h"
 #include "paperwork/labels/Ucheckinlab.h"
 #include "paperwork/reports/Uclasscounts.h"
+#include "setup/Uaddarm.h"
+#include "setup/Uassignjudge.h"
 #include "setup/Udefaults.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
@@ -256,13 +259,7 @@ void TMainForm::buildMenus()
 
 void TMainForm::buildStatusBar()
 {
-    for (int width : {200, 80, 100, 50}) {
-        auto* label = new QLabel(statusBar());
-        label->setMinimumWidth(width);
-        label->setFrameShape(QFrame::StyledPanel);
-        statusBar()->addWidget(label, width == 200 ? 1 : 0);
-        panels_ << label;
-    }
+    panels_ = addStatusPanels(*statusBar());
     panels_[1]->setText(QStringLiteral("Show #"));
     panels_[2]->setText(QStringLiteral("Rec #"));
     panels_[3]->setText(QStringLiteral("Current Index ="));
@@ -382,6 +379,18 @@ void TMainForm::openTool(const QString& caption)
     }
     if (caption == QLatin1String("Judges")) {
         JudgesClick();
+        return;
+    }
+    if (caption == QLatin1String("Dog Master")) {
+        DogMasterClick();
+        return;
+    }
+    if (caption == QLatin1String("Judge Assignments") || caption == QLatin1String("Specify Judge Assignments")) {
+        JudgeAssignmentsClick();
+        return;
+    }
+    if (caption == QLatin1String("Assign Team Numbers")) {
+        TeamNumbersClick();
         return;
     }
     if (caption == QLatin1String("Breeds Entered Listing")) {
@@ -510,6 +519,71 @@ void TMainForm::JudgesClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }
+}
+
+void TMainForm::DogMasterClick()
+{
+    if (!entrySettled())
+        return;
+    // The window opens on the current entry's dog; afterwards the entry shows what became of it.
+    const QString reg = showIsOpen() && dm_.TzDbf1.RecNo() > 0 ? QString::fromStdString(dm_.TzDbf1.AsString("reg")).trimmed()
+                                                              : QString();
+    if (showIsOpen())
+        detachEntries();
+    try {
+        TDogForm dogs(dm_, prompter_, ownerEdit_, reg, this);
+        if (dogs.activate())
+            runModal_(dogs);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    // An owner may have been added there through Change Owner.
+    panel_->loadOwnerPickList();
+    if (!showIsOpen())
+        return;
+    attachEntries();
+    entries_->refresh();
+    panel_->showEntry();
+}
+
+void TMainForm::JudgeAssignmentsClick()
+{
+    if (!showIsOpen())
+        return;
+    try {
+        TAssignJudgeForm assignments(dm_, prompter_, this);
+        if (assignments.activate())
+            runModal_(assignments);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+}
+
+void TMainForm::TeamNumbersClick()
+{
+    if (!showIsOpen() || !entrySettled())
+        return;
+    detachEntries();
+    try {
+        TAddArmForm numbers(dm_, prompter_, this);
+        if (numbers.activate())
+            runModal_(numbers);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    // The window may have changed the team-number preferences.
+    readPreferences();
+    // Back to the entries as the desk shows them: by last name, deleted ones too, from the first.
+    dm_.TzDbf1.SetHideDeletedRecs(false);
+    command(QStringLiteral("Hide Deletes"))->setText(QStringLiteral("Hide Deletes"));
+    for (const EntryOrder& order : entryOrders()) {
+        if (order.tag.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0)
+            setEntryOrder(order);
+    }
+    dm_.TzDbf1.First();
+    entries_->refresh();
+    panel_->showEntry();
 }
 
 void TMainForm::GridClick()

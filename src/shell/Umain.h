@@ -67,6 +67,12 @@ public:
     void GridClick();
     void BreedsClick();
     void JudgesClick();
+    // Databases > Dog Master: on the current entry's dog; the entry is shown again afterwards.
+    void DogMasterClick();
+    // Databases > Judge Assignments and Tasks > Specify Judge Assignments, for the open show.
+    void JudgeAssignmentsClick();
+    // Tasks > Assign Team Numbers; afterwards the entries in Last Name order from the first.
+    void TeamNumbersClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

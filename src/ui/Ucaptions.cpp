@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -36,4 +37,28 @@ void addButtons(QBoxLayout& row, std::initializer_list<ButtonDesign> designs, QW
         row.addWidget(b);
         *d.button = b;
     }
+}
+
+QList<QLabel*> addStatusPanels(QStatusBar& bar)
+{
+    QList<QLabel*> panels;
+    for (int width : {200, 80, 100, 50}) {
+        auto* panel = new QLabel(&bar);
+        panel->setMinimumWidth(width);
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar.addWidget(panel, width == 200 ? 1 : 0);
+        panels << panel;
+    }
+    return panels;
+}
+
+QStatusBar* newEntryStatusBar(QWidget* parent, QList<QLabel*>& panels)
+{
+    auto* status = new QStatusBar(parent);
+    panels = addStatusPanels(*status);
+    panels[1]->setText(QStringLiteral("Show #"));
+    panels[2]->setText(QStringLiteral("Rec #"));
+    panels[3]->setText(QStringLiteral("Current Index = "));
+    status->setSizeGripEnabled(false);
+    return status;
 }

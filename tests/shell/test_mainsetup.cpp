@@ -1,0 +1,149 @@
+#include "ShowFixture.h"
+#include "entry/Uentrypanel.h"
+#include "entry/Ushwgrid.h"
+#include "masters/Udogs.h"
+#include "setup/Uaddarm.h"
+#include "setup/Uassignjudge.h"
+#include "shell/Umain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNoHeight = QStringLiteral("You haven't chosen a Height!");
+
+// The show of five entries, with the dogs of two of them in the dog master.
+ShowPlan fiveEntriesWithDogs()
+{
+    ShowPlan plan = fiveEntries();
+    DogSpec rex;
+    rex.reg = QStringLiteral("R-01-00001");
+    rex.dog = QStringLiteral("Zeus");
+    DogSpec other;
+    other.reg = QStringLiteral("R-09-12345");
+    other.dog = QStringLiteral("Rex");
+    plan.dogs = {other, rex};
+    return plan;
+}
+
+}  // namespace
+
+class MainFormSetup : public ::testing::Test {
+protected:
+    ShowFixture f{fiveEntriesWithDogs()};
+    std::unique_ptr<TMainForm> form;
+
+    void SetUp() override
+    {
+        form = std::make_unique<TMainForm>(f.dm, f.prompter);
+        f.dm.closeShow();
+        f.prompter.answerOpenFile(f.showFile());
+        form->FileOpen();
+        ASSERT_TRUE(form->showIsOpen());
+        f.prompter.clear();
+    }
+
+    // The captions of the windows the commands opened.
+    QStringList opened;
+    void recordWindows()
+    {
+        form->setModalRunner([this](QDialog& dialog) {
+            opened << dialog.windowTitle();
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(MainFormSetup, EachCommandOpensItsWindowForTheOpenShow)
+{
+    recordWindows();
+    const struct {
+        const char* caption;
+        const char* window;
+    } cases[] = {
+        {"Dog Master", "Dog Master Database"},
+        {"Judge Assignments", "Judge Assigments "},
+        {"Specify Judge Assignments", "Judge Assigments "},
+        {"Assign Team Numbers", "Add Armband Numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        opened.clear();
+        QAction* command = form->command(QString::fromLatin1(c.caption));
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.window)});
+        EXPECT_TRUE(form->showIsOpen());
+    }
+    EXPECT_EQ(f.prompter.texts(), QStringList());
+}
+
+TEST_F(MainFormSetup, WithNoShowTheDogMasterOpensAndTheShowCommandsAreOff)
+{
+    form->FileClose();
+    recordWindows();
+    EXPECT_FALSE(form->command(QStringLiteral("Judge Assignments"))->isEnabled());
+    EXPECT_FALSE(form->menu(QStringLiteral("&Tasks"))->menuAction()->isEnabled());
+    form->command(QStringLiteral("Dog Master"))->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Dog Master Database")});
+}
+
+TEST_F(MainFormSetup, TheDogMasterOpensOnTheEntrysDogAndIsLeftInRegistrationOrder)
+{
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    entries.SetOrderToTag("");
+    entries.Go(4);  // Jones, R-09-12345
+    QString shownReg;
+    form->setModalRunner([&](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<TDogForm*>(&dialog), nullptr);
+        shownReg = QString::fromStdString(f.dm.Dogs.AsString("reg")).trimmed();
+        f.dm.Dogs.SetOrderToTag("DOGNAME");
+        return int(QDialog::Rejected);
+    });
+    form->command(QStringLiteral("Dog Master"))->trigger();
+    EXPECT_EQ(shownReg, QStringLiteral("R-09-12345"));
+    EXPECT_EQ(f.dm.Dogs.CurrentTag(), "REGNUM");
+    EXPECT_FALSE(f.dm.Dogs.HideDeletedRecs());
+    EXPECT_EQ(entries.RecNo(), 4);
+}
+
+TEST_F(MainFormSetup, AfterTeamNumbersTheEntriesAreInLastNameOrderFromTheFirstWithDeletesShown)
+{
+    form->command(QStringLiteral("Hide Deletes"))->trigger();
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    form->setModalRunner([&](QDialog&) {
+        entries.SetOrderToTag("ARMBAND");
+        entries.Last();
+        return int(QDialog::Rejected);
+    });
+    form->command(QStringLiteral("Assign Team Numbers"))->trigger();
+    EXPECT_EQ(entries.CurrentTag(), "NAME");
+    EXPECT_FALSE(entries.HideDeletedRecs());
+    EXPECT_EQ(form->command(QStringLiteral("Hide Deletes"))->text(), QStringLiteral("Hide Deletes"));
+    EXPECT_TRUE(form->command(QStringLiteral("Last Name"))->isChecked());
+    EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Last Name"));
+    EXPECT_EQ(QString::fromStdString(entries.AsString("last")).trimmed(), QStringLiteral("Adams"));
+}
+
+// An entry whose save is refused stays being edited, and the command that would move the entry
+// table (and so post the half-made entry) does not run.
+TEST_F(MainFormSetup, ARefusedSaveStopsTheCommandsThatMoveTheEntries)
+{
+    recordWindows();
+    for (const char* caption : {"Grid Format", "Dog Master", "Assign Team Numbers"}) {
+        SCOPED_TRACE(caption);
+        opened.clear();
+        f.prompter.clear();
+        form->button(QStringLiteral("&Edit"))->click();
+        form->panel()->ClearHeightsClick();
+        form->command(QString::fromLatin1(caption))->trigger();
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(f.prompter.count(kNoHeight), 1);
+        EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Edit);
+        form->button(QStringLiteral("&Cancel"))->click();
+    }
+}
