@@ -162,8 +162,14 @@ void TDbEdit::showValue()
                 value = value.trimmed();
         }
         // Setting the same text again would throw away the cursor position and the undo steps.
-        if (rightTrimmed(fieldText().toStdString()) != value)
+        if (rightTrimmed(fieldText().toStdString()) != value) {
             setText(value);
+            // The box may have had the focus before the record changed (the focus leaves a
+            // button that a new record disables for the first box): emptied, it starts at its
+            // first place as it does when the focus comes to it.
+            if (hasFocus())
+                startMaskAtFirstPlace();
+        }
     });
 }
 
@@ -194,6 +200,11 @@ void TDbEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     // A masked box with nothing typed in it starts at its first place, so the digits typed go
     // where they belong whatever brought the focus here.
+    startMaskAtFirstPlace();
+}
+
+void TDbEdit::startMaskAtFirstPlace()
+{
     if (!style_.inputMask.isEmpty() && text() == emptyText_) {
         deselect();
         setCursorPosition(0);

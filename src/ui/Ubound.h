@@ -83,6 +83,7 @@ protected:
 private:
     void showValue();
     void userEdited();
+    void startMaskAtFirstPlace();
 
     bool casing_ = false;
     QString emptyText_;   // what text() says of a masked box with nothing typed

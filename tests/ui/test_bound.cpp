@@ -441,27 +441,44 @@ TEST_F(Bound, PickListCompletesTypingToTheItemsSpelling)
 
 TEST(BoundEditFocus, AnEmptyMaskedBoxTakesTypingFromItsFirstPlace)
 {
-    TempHome home;
-    ScriptedPrompter prompter;
-    dbf::TTzDbf table;
-    table.SetDbfFileName(home.path().toStdString() + "/regs.dbf");
-    table.SetFieldDefs({{"REG", 'C', 12, 0}});
-    table.Open();
-    TDataSource source(table);
-    source.setAutoEdit(true);
-    source.attach();
-    table.Append();
-    QWidget window;
-    auto* other = new QLineEdit(&window);
-    auto* box = new TDbEdit(source, QStringLiteral("reg"), prompter, EditStyle{true, false, QStringLiteral("R-99-99999;_")},
-                            &window);
-    window.show();
-    other->setFocus();
-    box->setCursorPosition(box->text().size());
-    box->setFocus();
-    QApplication::processEvents();
-    QTest::keyClicks(box, QStringLiteral("1122222"));
-    EXPECT_EQ(QString::fromStdString(table.AsString("reg")).trimmed(), QStringLiteral("R-11-22222"));
+    // However the box came to be empty with the focus: the focus came to it, or it had the
+    // focus when a new record emptied it (a clicked Add button, disabled by the new record,
+    // hands its focus on to the first box before the record is shown).
+    for (const bool focusedBefore : {false, true}) {
+        SCOPED_TRACE(focusedBefore ? "emptied while it had the focus" : "the focus came to it");
+        TempHome home;
+        ScriptedPrompter prompter;
+        dbf::TTzDbf table;
+        table.SetDbfFileName(home.path().toStdString() + "/regs.dbf");
+        table.SetFieldDefs({{"REG", 'C', 12, 0}});
+        table.Open();
+        table.Append();
+        table.SetString("reg", "R-01-00001");
+        table.Post();
+        TDataSource source(table);
+        source.setAutoEdit(true);
+        source.attach();
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new TDbEdit(source, QStringLiteral("reg"), prompter,
+                                EditStyle{true, false, QStringLiteral("R-99-99999;_")}, &window);
+        window.show();
+        other->setFocus();
+        if (focusedBefore) {
+            box->setFocus();
+            QApplication::processEvents();
+            box->setCursorPosition(box->text().size());
+        }
+        table.Append();
+        source.refresh();
+        if (!focusedBefore) {
+            box->setCursorPosition(box->text().size());
+            box->setFocus();
+        }
+        QApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("1122222"));
+        EXPECT_EQ(QString::fromStdString(table.AsString("reg")).trimmed(), QStringLiteral("R-11-22222"));
+    }
 }
 
 TEST(BoundDateFocus, TabLeavesTheDateBox)
