@@ -449,6 +449,8 @@ TAssignJudgeForm::TAssignJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* paren
     };
     connect(checkList_, &QListWidget::itemChanged, this, ticked);
     connect(checkList_, &QListWidget::itemClicked, this, ticked);
+    // Centred at its full size: a window centred before its layout has a size opens off-centre.
+    resize(sizeHint().expandedTo(QSize(900, 560)));
     centreOnScreen(this);
 }
 
