@@ -289,28 +289,52 @@ void TMainForm::notAvailable(const QString& caption)
     prompter_.information(QStringLiteral("\"%1\" is not available yet.").arg(plainCaption(caption).trimmed()));
 }
 
+namespace {
+
+// The help documents of the Help menu, by caption.
+const QHash<QString, QString>& helpDocuments()
+{
+    static const QHash<QString, QString> documents = {
+        {QStringLiteral("Start A Show"), QStringLiteral("RallyHowto.rtf")},
+        {QStringLiteral("Add Owner Names"), QStringLiteral("ownerhelp.rtf")},
+        {QStringLiteral("Transfer Between Machines"), QStringLiteral("Rallytransfer.rtf")},
+        {QStringLiteral("Transfer To A New Secretary"), QStringLiteral("RallyNewSec.txt")},
+        {QStringLiteral("Version History"), QStringLiteral("~RallyNotes.txt")}};
+    return documents;
+}
+
+// Whether a command leaves the entries alone: the small tools and the help documents. Every
+// other command first passes entrySettled, so that an entry being typed is saved by the panel's
+// rules, never posted half made by a command moving the entry table.
+bool leavesEntriesAlone(const QString& caption)
+{
+    return helpDocuments().contains(caption) || caption == QLatin1String("Calendar")
+           || caption == QLatin1String("Calculator") || caption == QLatin1String("&About...");
+}
+
+}  // namespace
+
 void TMainForm::wireCommands()
 {
     const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
         {"&New Show", &TMainForm::FileNew},
         {"&Open Existing Show...", &TMainForm::FileOpen},
         {"Close Show", &TMainForm::FileClose},
-        {"Show Dates ", &TMainForm::openShowDates}};
+        {"Show Dates ", &TMainForm::openShowDates},
+        {"Hide Deletes", &TMainForm::HideDeletesClick},
+        {"Pack/Remove Deletes", &TMainForm::PackClick}};
     QSet<QAction*> wired;
     for (const auto& [caption, handler] : handlers) {
         QAction* a = command(QString::fromLatin1(caption));
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, [this, handler] {
+            if (entrySettled())
+                (this->*handler)();
+        });
         wired.insert(a);
     }
     QAction* exit = command(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     wired.insert(exit);
-    for (const auto& [caption, handler] : {std::pair{"Hide Deletes", &TMainForm::HideDeletesClick},
-                                           std::pair{"Pack/Remove Deletes", &TMainForm::PackClick}}) {
-        QAction* a = command(QString::fromLatin1(caption));
-        connect(a, &QAction::triggered, this, handler);
-        wired.insert(a);
-    }
     connect(button(QStringLiteral("&Find")), &QPushButton::clicked, this, &TMainForm::FindClick);
     // The orders: radio items; a jump-height group is checked with its direction.
     auto* orders = new QActionGroup(this);
@@ -318,7 +342,10 @@ void TMainForm::wireCommands()
         QAction* a = orderAction(order);
         a->setCheckable(true);
         orders->addAction(a);
-        connect(a, &QAction::triggered, this, [this, order] { setEntryOrder(order); });
+        connect(a, &QAction::triggered, this, [this, order] {
+            if (entrySettled())
+                setEntryOrder(order);
+        });
         wired.insert(a);
     }
     for (QMenu* group : menu(QStringLiteral("&Index"))->findChildren<QMenu*>())
@@ -329,19 +356,17 @@ void TMainForm::wireCommands()
             continue;
         wired.insert(a);
         const QString caption = a->text();
-        connect(a, &QAction::triggered, this, [this, caption] { openTool(caption); });
+        connect(a, &QAction::triggered, this, [this, caption] {
+            if (leavesEntriesAlone(caption) || entrySettled())
+                openTool(caption);
+        });
     }
 }
 
 // The small tools and the help documents of the Tools and Help menus.
 bool TMainForm::openSmallTool(const QString& caption)
 {
-    static const QHash<QString, QString> documents = {
-        {QStringLiteral("Start A Show"), QStringLiteral("RallyHowto.rtf")},
-        {QStringLiteral("Add Owner Names"), QStringLiteral("ownerhelp.rtf")},
-        {QStringLiteral("Transfer Between Machines"), QStringLiteral("Rallytransfer.rtf")},
-        {QStringLiteral("Transfer To A New Secretary"), QStringLiteral("RallyNewSec.txt")},
-        {QStringLiteral("Version History"), QStringLiteral("~RallyNotes.txt")}};
+    const QHash<QString, QString>& documents = helpDocuments();
     if (documents.contains(caption)) {
         THelpForm help(documents.value(caption), this);
         runModal_(help);
@@ -523,8 +548,6 @@ void TMainForm::JudgesClick()
 
 void TMainForm::DogMasterClick()
 {
-    if (!entrySettled())
-        return;
     // The window opens on the current entry's dog; afterwards the entry shows what became of it.
     const QString reg = showIsOpen() && dm_.TzDbf1.RecNo() > 0 ? QString::fromStdString(dm_.TzDbf1.AsString("reg")).trimmed()
                                                               : QString();
@@ -561,7 +584,7 @@ void TMainForm::JudgeAssignmentsClick()
 
 void TMainForm::TeamNumbersClick()
 {
-    if (!showIsOpen() || !entrySettled())
+    if (!showIsOpen())
         return;
     detachEntries();
     try {
@@ -588,7 +611,7 @@ void TMainForm::TeamNumbersClick()
 
 void TMainForm::GridClick()
 {
-    if (!showIsOpen() || !entrySettled())
+    if (!showIsOpen())
         return;
     detachEntries();
     {

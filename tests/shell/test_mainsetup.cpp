@@ -7,10 +7,13 @@
 #include "shell/Umain.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -129,21 +132,39 @@ TEST_F(MainFormSetup, AfterTeamNumbersTheEntriesAreInLastNameOrderFromTheFirstWi
     EXPECT_EQ(QString::fromStdString(entries.AsString("last")).trimmed(), QStringLiteral("Adams"));
 }
 
-// An entry whose save is refused stays being edited, and the command that would move the entry
-// table (and so post the half-made entry) does not run.
-TEST_F(MainFormSetup, ARefusedSaveStopsTheCommandsThatMoveTheEntries)
+// An entry whose save is refused stays being edited, and no command that could move the entry
+// table (and so post the half-made entry) runs: every command of the menus but the small tools,
+// the help and Exit.
+TEST_F(MainFormSetup, ARefusedSaveStopsEveryCommandThatCouldMoveTheEntries)
 {
     recordWindows();
-    for (const char* caption : {"Grid Format", "Dog Master", "Assign Team Numbers"}) {
-        SCOPED_TRACE(caption);
+    const QStringList leaveEntriesAlone = {QStringLiteral("Calendar"),      QStringLiteral("Calculator"),
+                                           QStringLiteral("&About..."),     QStringLiteral("Start A Show"),
+                                           QStringLiteral("Add Owner Names"), QStringLiteral("Transfer Between Machines"),
+                                           QStringLiteral("Transfer To A New Secretary"),
+                                           QStringLiteral("Version History"), QStringLiteral("E&xit")};
+    QList<QAction*> commands;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu())
+                collect(a->menu()->actions());
+            else if (!a->isSeparator() && !leaveEntriesAlone.contains(a->text()))
+                commands << a;
+        }
+    };
+    collect(form->menuBar()->actions());
+    ASSERT_GT(commands.size(), 40);
+    for (QAction* command : commands) {
+        SCOPED_TRACE(command->text().toStdString());
         opened.clear();
         f.prompter.clear();
         form->button(QStringLiteral("&Edit"))->click();
         form->panel()->ClearHeightsClick();
-        form->command(QString::fromLatin1(caption))->trigger();
+        command->trigger();
         EXPECT_EQ(opened, QStringList());
         EXPECT_EQ(f.prompter.count(kNoHeight), 1);
         EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Edit);
+        EXPECT_TRUE(form->showIsOpen());
         form->button(QStringLiteral("&Cancel"))->click();
     }
 }
