@@ -33,6 +33,7 @@
 #include "ui/Uwinpos.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QActionGroup>
 #include <QDialog>
 #include <QLabel>
@@ -102,6 +103,8 @@ const QStringList kShowMenus = {QStringLiteral("&Index"), QStringLiteral("&View"
                                 QStringLiteral("&Tasks")};
 
 // Commands that refuse a show without entries.
+const QString kSaveBeforeExit = QStringLiteral("Save the entry being edited?");
+
 const QStringList kNeedEntries = {QStringLiteral("Gate Steward Sheets"),
                                   QStringLiteral("List of Team #'s (with count) for Judging Schedule"),
                                   QStringLiteral("Print Posting Results Of Placements"),
@@ -733,6 +736,22 @@ void TMainForm::wirePanel()
     // Moving off an entry being edited saves it the panel's way (sort code, dog master),
     // and a refused save keeps it.
     navigator_->setBeforeMove([this] { return entrySettled(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const auto state = dm_.TzDbf1.state();
+    if (showIsOpen() && (state == dbf::TTzDbf::State::Edit || state == dbf::TTzDbf::State::Insert)) {
+        const QChar answer =
+            prompter_.message(kSaveBeforeExit, QStringLiteral("Save Discard Cancel"), Prompter::Mark::Question);
+        if (answer == QLatin1Char('D')) {
+            panel_->CancelClick();
+        } else if (answer != QLatin1Char('S') || !panel_->SaveClick()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool TMainForm::entrySettled()

@@ -76,6 +76,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Exit, however it is asked for, first settles an entry being typed: saved by the panel's
+    // rules, thrown away, or the program stays.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 

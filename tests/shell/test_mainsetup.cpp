@@ -168,3 +168,48 @@ TEST_F(MainFormSetup, ARefusedSaveStopsEveryCommandThatCouldMoveTheEntries)
         form->button(QStringLiteral("&Cancel"))->click();
     }
 }
+
+// Exit while an entry is being typed asks first: Save by the panel's rules, Discard, or stay.
+TEST_F(MainFormSetup, ExitDuringAnEditAsksWhatBecomesOfTheEntry)
+{
+    const QString question = QStringLiteral("Save the entry being edited?");
+    const struct {
+        const char* name;
+        QChar answer;
+        bool refusedSave;
+        bool closes;
+        const char* notesStored;
+    } cases[] = {
+        {"saved", QLatin1Char('S'), false, true, "Moved to ring 2"},
+        {"save refused", QLatin1Char('S'), true, false, ""},
+        {"discarded", QLatin1Char('D'), false, true, ""},
+        {"cancelled", QLatin1Char('C'), false, false, ""},
+    };
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.prompter.clear();
+        entries.SetOrderToTag("");
+        entries.Go(2);  // Adams, in Level 2: a height is needed
+        form->button(QStringLiteral("&Edit"))->click();
+        entries.SetString("notes", "Moved to ring 2");
+        if (c.refusedSave)
+            form->panel()->ClearHeightsClick();
+        f.prompter.answerMessage(c.answer);
+        EXPECT_EQ(form->close(), c.closes);
+        EXPECT_EQ(f.prompter.count(question), 1);
+        EXPECT_EQ(entries.state() == dbf::TTzDbf::State::Browse, c.closes);
+        EXPECT_EQ(QString::fromStdString(entries.Peek(entries.FieldNo("notes"), 2)).trimmed(),
+                  QString::fromLatin1(c.notesStored));
+        if (!c.closes)
+            form->button(QStringLiteral("&Cancel"))->click();
+        entries.Go(2);
+        entries.Edit();
+        entries.SetString("notes", "");
+        entries.Post();
+    }
+    // Browsing, Exit asks nothing.
+    f.prompter.clear();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(f.prompter.shown().empty());
+}
