@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -176,6 +177,9 @@ void TEntryPanel::buildForm()
     ownerPick_->setObjectName(QStringLiteral("OwnerPick"));
     ownerPick_->setEditable(true);
     ownerPick_->setInsertPolicy(QComboBox::NoInsert);
+    // Completing "smi" to "smith, John" would change what was typed, and the case-sensitive
+    // match on leaving would then find nobody and offer a new owner.
+    ownerPick_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     watch(ownerPick_);
     ownerPick_->lineEdit()->installEventFilter(this);
     left->addRow(ownerPickLabel_);
@@ -1029,9 +1033,11 @@ bool TEntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyPress && autoCaps_) {
         // Auto caps of the plain boxes: the owner pick list and "Owners2".
         auto* key = static_cast<QKeyEvent*>(event);
-        QLineEdit* line = watched == ownerPick_->lineEdit() ? ownerPick_->lineEdit()
-                          : watched == owners2_            ? owners2_
-                                                           : nullptr;
+        // The keys typed into the pick list reach the combo box, which hands them to its line
+        // edit directly.
+        QLineEdit* line = watched == ownerPick_ || watched == ownerPick_->lineEdit() ? ownerPick_->lineEdit()
+                          : watched == owners2_                                     ? owners2_
+                                                                                    : nullptr;
         if (line && isAsciiLower(key->text()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const QString text = line->text();
             bool upper = false;

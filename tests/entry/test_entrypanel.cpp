@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -336,18 +337,40 @@ TEST_F(PanelTest, TheOwnerMatchIsCaseSensitive)
     }
 }
 
-TEST_F(PanelTest, AutoCapsInTheOwnerPickListUpperCasesTheFirstLetter)
+TEST_F(PanelTest, TheOwnerPickListKeepsTheCaseOfWhatIsTyped)
 {
+    // Typed into whichever control has the focus, as at the keyboard. A completion never changes
+    // the letters typed: "smi" stays lower case without AutoCaps (and so finds no Smith, which
+    // the case-sensitive match would then offer as a new owner).
+    const struct {
+        bool autoCaps;
+        const char* typed;
+        const char* text;       // the pick list's text afterwards
+        const char* completed;  // the tail offered, selected
+    } cases[] = {
+        {true, "smi", "Smith, Ann", "th, Ann"},
+        {false, "smi", "smi", ""},
+        {false, "Smi", "Smith, Ann", "th, Ann"},
+        {true, "jones", "Jones, Bob", ", Bob"},
+    };
     open(smithShow());
-    ASSERT_TRUE(dm().settings().setKeyboard(true, true, true));
-    panel->readPreferences();
-    panel->AddClick();
-    QLineEdit* line = panel->ownerPickList()->lineEdit();
-    for (const char* key : {"s", "m", "i"}) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key[0] - 'a'), Qt::NoModifier, QString::fromLatin1(key));
-        QApplication::sendEvent(line, &press);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(dm().settings().setKeyboard(true, true, c.autoCaps));
+        panel->readPreferences();
+        panel->AddClick();
+        typeReg(QStringLiteral("R-55-55555"));
+        panel->ownerPickList()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(panel->ownerPickList()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QLineEdit* line = panel->ownerPickList()->lineEdit();
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(line->selectedText(), QString::fromLatin1(c.completed));
+        panel->CancelClick();
     }
-    EXPECT_EQ(line->text(), QStringLiteral("Smi"));
 }
 
 TEST_F(PanelTest, AddingADogAlreadyEnteredOffersTheExistingEntry)
