@@ -352,14 +352,20 @@ QString Tdmod::ownerName(const QString& ownerNumber)
     return ownerNameIn(Owners, ownerNumber);
 }
 
+bool Tdmod::goToOpenShowDates()
+{
+    const int rec = showDatesRecord(ShowDates, currentShowNumber);
+    return rec > 0 && ShowDates.Go(rec);
+}
+
 QString Tdmod::showDateOfDay(int day)
 {
-    return showDateOfDayIn(ShowDates, day);
+    return goToOpenShowDates() ? showDateOfDayIn(ShowDates, day) : QString();
 }
 
 QString Tdmod::showDateRange()
 {
-    return showDateRangeIn(ShowDates);
+    return goToOpenShowDates() ? showDateRangeIn(ShowDates) : QString();
 }
 
 QString Tdmod::dogTitleLine(int recNo)

@@ -107,8 +107,11 @@ public:
     QString clubName();
     QString judgeDescription(int day, const QString& classKey);
     QString ownerName(const QString& ownerNumber);
+    // The open show's dates, read from its own show-dates record whatever record is current.
     QString showDateOfDay(int day);
     QString showDateRange();
+    // Puts the show dates on the open show's record; false when the show has none there.
+    bool goToOpenShowDates();
     QString dogTitleLine(int recNo);
     QString breedShortName(const QString& breed);
     QString nextOwnerNumber();

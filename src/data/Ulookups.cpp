@@ -87,6 +87,13 @@ QString judgeDescriptionIn(const dbf::TTzDbf& assignments, const dbf::TTzDbf& ju
                    judgeNumber);
 }
 
+int showDatesRecord(const dbf::TTzDbf& showDates, int showNumber)
+{
+    if (!showDates.Active())
+        return 0;
+    return showDates.FindRecNo("SHOWNUM", QStringLiteral("%1").arg(showNumber, 5).toStdString());
+}
+
 QString showDateOfDayIn(const dbf::TTzDbf& showDates, int day)
 {
     if (day < 1 || day > 4 || showDates.RecNo() == 0)

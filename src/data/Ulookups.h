@@ -22,6 +22,9 @@ QString dogTitleLineIn(const dbf::TTzDbf& entries, int recNo);
 // there is none, telling the user once (messageShown is set then and honoured).
 QString judgeDescriptionIn(const dbf::TTzDbf& assignments, const dbf::TTzDbf& judges, int day,
                            const QString& classKey, bool& messageShown, Prompter& prompter);
+// The record of a show in the show dates, found by its number (tag SHOWNUM) without moving the
+// table; 0 when the show has none or the table is closed.
+int showDatesRecord(const dbf::TTzDbf& showDates, int showNumber);
 // The dates of the current show-dates record: one day's date text, and the range in long form.
 QString showDateOfDayIn(const dbf::TTzDbf& showDates, int day);
 QString showDateRangeIn(const dbf::TTzDbf& showDates);

@@ -2,6 +2,7 @@
 
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
+#include "data/Ulookups.h"
 #include "data/Unavigate.h"
 #include "data/Uprompter.h"
 #include "data/Utexts.h"
@@ -551,7 +552,7 @@ void TEntryPanel::layoutDayPages()
         check(QString::fromLatin1(field))->setEnabled(true);
 
     dbf::TTzDbf& dates = dm_.ShowDates;
-    const int rec = dates.Active() ? dates.FindRecNo("SHOWNUM", QStringLiteral("%1").arg(dm_.currentShowNumber, 5).toStdString()) : 0;
+    const int rec = showDatesRecord(dates, dm_.currentShowNumber);
     const auto peek = [&dates, rec](const QString& field) {
         return QString::fromStdString(dates.Peek(dates.FieldNo(field.toStdString()), rec)).trimmed();
     };
@@ -576,7 +577,7 @@ void TEntryPanel::layoutDayPages()
 void TEntryPanel::updateDayCaptions()
 {
     dbf::TTzDbf& dates = dm_.ShowDates;
-    const int rec = dates.Active() ? dates.FindRecNo("SHOWNUM", QStringLiteral("%1").arg(dm_.currentShowNumber, 5).toStdString()) : 0;
+    const int rec = showDatesRecord(dates, dm_.currentShowNumber);
     if (rec == 0)
         return;
     const QDate day1 = dateFromField(QString::fromStdString(dates.Peek(dates.FieldNo("d1_date"), rec)).trimmed());

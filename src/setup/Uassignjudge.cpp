@@ -3,6 +3,7 @@
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
+#include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "data/Utexts.h"
 #include "ui/Ucaptions.h"
@@ -119,13 +120,6 @@ void append(dbf::TTzDbf& assignments, int showNumber, int day, const QString& ju
 }
 
 }  // namespace
-
-int showDatesRecord(const dbf::TTzDbf& showDates, int showNumber)
-{
-    if (!showDates.Active())
-        return 0;
-    return showDates.FindRecNo("SHOWNUM", QStringLiteral("%1").arg(showNumber, 5).toStdString());
-}
 
 int showDays(const dbf::TTzDbf& showDates, int rec)
 {

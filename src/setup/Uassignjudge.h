@@ -46,9 +46,6 @@ struct ClassRun {
 };
 
 // --- The show's definition -----------------------------------------------------------------------
-// Record number of a show in the show dates (tag SHOWNUM); 0 when it is not defined. The
-// table does not move.
-int showDatesRecord(const dbf::TTzDbf& showDates, int showNumber);
 // Days of the show of that record, 1 to 4.
 int showDays(const dbf::TTzDbf& showDates, int rec);
 QDate showDay(const dbf::TTzDbf& showDates, int rec, int day);

@@ -3,6 +3,7 @@
 #include "PdfWords.h"
 #include "ShowFixture.h"
 #include "data/Ucountsbuild.h"
+#include "data/Ulookups.h"
 #include "paperwork/print/Ureport.h"
 
 #include <QDir>
@@ -90,6 +91,30 @@ TEST(ClassCounts, OneRowPerOfferedClassCountedPerDay)
     // Rows are keyed by class alone: Adams's day 2 run of Level 1 A, not offered that day,
     // still counts under day 2 of the row day 1 made.
     EXPECT_EQ(f.prompter.count(QStringLiteral("No count Record Found for Field = L1AR1")), 0);
+}
+
+// The show-dates window may have been left on another show's definition: the report still
+// counts and dates the open show.
+TEST(ClassCounts, TheOpenShowsDefinitionIsReportedWhicheverShowDatesRecordIsCurrent)
+{
+    ShowFixture f(twoDayPlan({entry(QStringLiteral("101"), QStringLiteral("Adams"), {QStringLiteral("D1L1AR1")})}));
+    dbf::TTzDbf& dates = f.dm.ShowDates;
+    dates.Append();
+    dates.SetInteger("show_num", 2);
+    dates.SetInteger("num_days", 1);
+    dates.SetDate("d1_date", "20090704");
+    dates.SetInteger("d1_l3_runs", 2);
+    dates.Post();
+    ASSERT_NE(dates.RecNo(), showDatesRecord(dates, 1));
+
+    TfrmClassCounts counts(f.dm, f.prompter);
+    EXPECT_EQ(counts.subTitle(), QStringLiteral("Rally Club of Troy - March 15, 2008 thru March 16, 2008"));
+    QStringList keys;
+    for (const CountRow& row : rowsOf(counts.counts()))
+        keys << row.fldkey;
+    EXPECT_EQ(keys, (QStringList{"L1AR1", "L1BR1", "LPR1", "J2R1", "JPR1"}));
+    dates.Go(2);
+    EXPECT_EQ(f.dm.showDateOfDay(2), QStringLiteral("03/16/2008"));
 }
 
 TEST(ClassCounts, AClassOfferedOnNoDayIsToldOncePerEntryField)

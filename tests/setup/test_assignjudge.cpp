@@ -1,5 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Udemo.h"
+#include "data/Ulookups.h"
 #include "setup/Uassignjudge.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
+#include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "paperwork/labels/Ulabelslots.h"
 #include "paperwork/print/Upreview.h"
@@ -35,7 +36,7 @@ int showDays(Tdmod& dm)
     dbf::TTzDbf& dates = dm.ShowDates;
     if (!dates.Active())
         return 1;
-    const int rec = dates.FindRecNo("SHOWNUM", QStringLiteral("%1").arg(dm.currentShowNumber, 5).toStdString());
+    const int rec = showDatesRecord(dates, dm.currentShowNumber);
     if (rec <= 0)
         return 1;
     const int days = QString::fromStdString(dates.Peek(dates.FieldNo("num_days"), rec)).trimmed().toInt();

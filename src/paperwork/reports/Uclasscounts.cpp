@@ -109,9 +109,12 @@ void layClassCountsReport(Report& report, const QString& subTitle, int showDays)
 TfrmClassCounts::TfrmClassCounts(Tdmod& dm, Prompter& prompter) : dm_(dm), prompter_(prompter)
 {
     dm_.openWorkTable(counts_, tables::counts());
-    buildCountRows(dm_.ShowDates, counts_);
+    // The open show's classes, whichever show the show-dates window was last on.
+    const bool defined = dm_.goToOpenShowDates();
+    if (defined)
+        buildCountRows(dm_.ShowDates, counts_);
     countEntries(dm_.TzDbf1, counts_, prompter_);
-    showDays_ = dm_.ShowDates.RecNo() == 0 ? 0 : static_cast<int>(dm_.ShowDates.AsInteger("num_days"));
+    showDays_ = defined ? static_cast<int>(dm_.ShowDates.AsInteger("num_days")) : 0;
     subTitle_ = dm_.clubName() + QStringLiteral(" - ") + dm_.showDateRange();
 }
 
