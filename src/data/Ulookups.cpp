@@ -34,8 +34,16 @@ QString ownerNameIn(const dbf::TTzDbf& owners, const QString& ownerNumber)
 
 QString breedShortNameIn(const dbf::TTzDbf& breeds, const QString& breed)
 {
-    const int rec = breeds.Active() ? breeds.FindRecNo("BREEDNAME", breed.toUpper().toStdString()) : 0;
-    return rec == 0 ? breed : trimmedPeek(breeds, "short_name", rec);
+    // The whole name, not a key that begins with it: "Poodle" is not "Poodle (Toy)", and a blank
+    // breed is no breed at all.
+    const QString wanted = breed.trimmed().toUpper();
+    if (!breeds.Active() || wanted.isEmpty())
+        return breed;
+    for (int rec = 1; rec <= breeds.RecordCount(); ++rec) {
+        if (trimmedPeek(breeds, "breed_name", rec).toUpper() == wanted)
+            return trimmedPeek(breeds, "short_name", rec);
+    }
+    return breed;
 }
 
 QString nextNumberIn(const dbf::TTzDbf& table, const char* field)

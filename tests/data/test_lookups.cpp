@@ -81,16 +81,24 @@ TEST(Lookups, BreedShortNames)
 {
     ShowFixture f;
     Tdmod& dm = f.dm;
-    const std::pair<const char*, const char*> breeds[] = {{"Border Collie", "BC"}, {"Papillon", ""}};
+    const std::pair<const char*, const char*> breeds[] = {
+        {"Border Collie", "BC"}, {"Papillon", ""}, {"Affenpinscher", "AFF"}, {"Poodle (Toy)", "PT"}};
     for (const auto& [name, shortName] : breeds) {
         dm.Breeds.Append();
         dm.Breeds.SetString("breed_name", name);
         dm.Breeds.SetString("short_name", shortName);
         dm.Breeds.Post();
     }
-    EXPECT_EQ(dm.breedShortName(QStringLiteral("border collie")), QStringLiteral("BC"));
-    EXPECT_EQ(dm.breedShortName(QStringLiteral("Papillon")), QString());
-    EXPECT_EQ(dm.breedShortName(QStringLiteral("Mixed Breed")), QStringLiteral("Mixed Breed"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"border collie", "BC"},
+        {"Papillon", ""},
+        {"Mixed Breed", "Mixed Breed"},  // not in the table: as entered
+        {"Poodle", "Poodle"},            // a name that only begins another is not that breed
+        {"", ""},                        // no breed is not the first breed
+        {"Poodle (Toy) ", "PT"},
+    };
+    for (const auto& [breed, shown] : cases)
+        EXPECT_EQ(dm.breedShortName(QString::fromLatin1(breed)), QString::fromLatin1(shown)) << breed;
 }
 
 TEST(Lookups, DogTitleLinesAndShowDates)
