@@ -31,7 +31,7 @@ public:
     {
         if (role == Qt::ForegroundRole) {
             const int rec = recNoAt(index.row());
-            if (rec != 0 && table_.Active() && table_.Peek(0, rec) == "*")
+            if (rec > 0 && table_.Active() && table_.Peek(0, rec) == "*")
                 return QBrush(Qt::red);
         }
         return TTableModel::data(index, role);
@@ -66,7 +66,11 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     QMenu* help = addMenu(QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("Name Formats"), [this] { NameFormatsClick(); });
 
-    setGridModel(new BreedGridModel(dm_.Breeds, prompter_, this));
+    auto* model = new BreedGridModel(dm_.Breeds, prompter_, this);
+    // A change typed into the grid waits for Save or a move to another row, and Cancel or Esc
+    // takes it back, as the note below the grid tells.
+    model->setPostEachCell(false);
+    setGridModel(model);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -108,7 +112,8 @@ void TBreedForm::openTable()
 
 void TBreedForm::editCell(int column)
 {
-    const int row = model_->rowOf(dm_.Breeds.RecNo());
+    const bool adding = dm_.Breeds.state() == dbf::TTzDbf::State::Insert;
+    const int row = model_->rowOf(adding ? TTableModel::kNewRecord : dm_.Breeds.RecNo());
     if (row >= 0 && isVisible())
         grid_->edit(model_->index(row, column));
 }
@@ -143,12 +148,11 @@ void TBreedForm::AddClick()
     if (!t.Active())
         return;
     try {
-        // The new breed is written blank at once so the grid has a row to type it into; its
-        // place in the order is taken when it is named.
+        // A breed being changed is saved first; the new one is written only when saved, so
+        // Cancel leaves no blank breed behind. It takes its place in the order then.
         if (editing())
             t.Post();
         t.Append();
-        t.Post();
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromUtf8(e.what()));
         return;
@@ -166,6 +170,16 @@ void TBreedForm::EditClick()
     if (!editing())
         t.Edit();
     editCell(0);
+}
+
+void TBreedForm::reject()
+{
+    // Esc takes back the change being made; only with nothing changed does it close.
+    if (editing()) {
+        CancelClick();
+        return;
+    }
+    TMasterForm::reject();
 }
 
 void TBreedForm::NameFormatsClick()

@@ -31,6 +31,8 @@ public:
     void AddClick() override;
     void EditClick() override;
     void NameFormatsClick();
+    // Esc: Cancel while a breed is being changed, else closing.
+    void reject() override;
 
 private:
     void openTable() override;

@@ -119,6 +119,8 @@ void TTableModel::reload()
         rows_.clear();
     else if (table_.state() == dbf::TTzDbf::State::Browse)
         rows_ = walkOrder();
+    else if (!postEachCell_ && table_.state() == dbf::TTzDbf::State::Insert && rowOf(kNewRecord) < 0)
+        rows_.push_back(kNewRecord);
     endResetModel();
 }
 
@@ -143,25 +145,38 @@ int TTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+bool TTableModel::pending(int rec) const
+{
+    const dbf::TTzDbf::State state = table_.state();
+    return (rec == kNewRecord && state == dbf::TTzDbf::State::Insert)
+           || (rec > 0 && rec == table_.RecNo() && state == dbf::TTzDbf::State::Edit && !postEachCell_);
+}
+
 QVariant TTableModel::data(const QModelIndex& index, int role) const
 {
     const int rec = recNoAt(index.row());
+    if (rec == kNewRecord && !pending(rec))
+        return {};
     if (rec == 0 || index.column() < 0 || index.column() >= columnCount() || !table_.Active())
         return {};
     const Column& c = columns_[static_cast<std::size_t>(index.column())];
     if (c.fieldNo == 0)
         return {};
     try {
+        const bool changing = pending(rec);
         if (c.type == 'L') {
-            if (role == Qt::CheckStateRole)
-                return table_.PeekLogical(c.fieldNo, rec) ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::CheckStateRole) {
+                const bool on = changing ? table_.AsBoolean(c.fieldNo) : table_.PeekLogical(c.fieldNo, rec);
+                return on ? Qt::Checked : Qt::Unchecked;
+            }
             return {};
         }
         if (role == Qt::TextAlignmentRole && numeric(c.type))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
-        const QString raw = QString::fromStdString(table_.Peek(c.fieldNo, rec));
+        const QString raw = QString::fromStdString(changing ? table_.AsString(c.fieldNo)
+                                                            : table_.Peek(c.fieldNo, rec));
         if (c.type == 'D') {
             const QDate d = dateFromField(raw);
             return d.isValid() ? d.toString(kDateShown) : QString();
@@ -206,8 +221,11 @@ bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int r
     const bool logical = c.type == 'L';
     if ((logical && role != Qt::CheckStateRole) || (!logical && role != Qt::EditRole))
         return false;
+    if (rec == kNewRecord && !pending(rec))
+        return false;
     try {
-        if (!table_.Go(rec))
+        // A cell of another record than the one being changed posts that one first.
+        if (rec != kNewRecord && !pending(rec) && !table_.Go(rec))
             return false;
     } catch (const dbf::DbfError& e) {
         // An edit elsewhere that the move had to post could not be written; it stays open.
@@ -215,23 +233,34 @@ bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     }
     try {
-        const std::string name = table_.Field(c.fieldNo);
-        if (logical) {
-            table_.SetBoolean(c.fieldNo, value.toInt() == Qt::Checked);
-        } else if (c.type == 'D') {
-            // The grid shows MM/DD/YYYY; what is not such a date goes to the table to judge.
-            const QString text = value.toString().trimmed();
-            const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(text, kDateShown);
-            table_.SetDate(name, d.isValid() ? dateToField(d).toStdString() : text.toStdString());
-        } else {
-            table_.SetString(name, value.toString().toStdString());
-        }
-        table_.Post();
+        setCell(c, value);
+        if (postEachCell_)
+            table_.Post();
     } catch (const dbf::DbfError& e) {
         table_.Cancel();
         prompter_.error(QString::fromUtf8(e.what()));
         return false;
     }
-    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    // The move may have posted a record being added, which has a row of its own now.
+    const int row = rowOf(rec == kNewRecord && table_.state() != dbf::TTzDbf::State::Insert ? table_.RecNo() : rec);
+    if (row >= 0)
+        emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     return true;
+}
+
+void TTableModel::setCell(const Column& c, const QVariant& value)
+{
+    if (table_.state() == dbf::TTzDbf::State::Browse)
+        table_.Edit();
+    const std::string name = table_.Field(c.fieldNo);
+    if (c.type == 'L') {
+        table_.SetBoolean(c.fieldNo, value.toInt() == Qt::Checked);
+    } else if (c.type == 'D') {
+        // The grid shows MM/DD/YYYY; what is not such a date goes to the table to judge.
+        const QString text = value.toString().trimmed();
+        const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(text, kDateShown);
+        table_.SetDate(name, d.isValid() ? dateToField(d).toStdString() : text.toStdString());
+    } else {
+        table_.SetString(name, value.toString().toStdString());
+    }
 }

@@ -33,12 +33,20 @@ public:
 
     void setEditable(bool on) { editable_ = on; }
     bool editable() const { return editable_; }
+    // Off: a cell typed leaves the record being changed, to be posted by Save or by moving to
+    // another record and dropped by Cancel; the grid shows the record as it is being changed,
+    // and a record being added (Append) as a last row of its own. On (the default): each cell
+    // is written as it is left.
+    void setPostEachCell(bool on) { postEachCell_ = on; }
+
+    // What recNoAt gives for the row of a record being added, which has no number yet.
+    static constexpr int kNewRecord = -1;
 
     // Takes the rows again. A table that is editing keeps the old rows: walking it would post
-    // the edit.
+    // the edit. With cells not posted one by one, a record being added gets its row here.
     void reload();
 
-    // Record number of a row; 0 when there is no such row.
+    // Record number of a row; 0 when there is no such row, kNewRecord for a record being added.
     int recNoAt(int row) const;
     // Row of a record; -1 when it is not shown.
     int rowOf(int recNo) const;
@@ -58,6 +66,10 @@ private:
     };
     void resolveColumns();
     std::vector<int> walkOrder();
+    // Whether a row's values come from the record being changed rather than from the file.
+    bool pending(int rec) const;
+    // The cell's field in the record being changed, which is put in edit first.
+    void setCell(const Column& c, const QVariant& value);
 
     dbf::TTzDbf& table_;
     Prompter& prompter_;
@@ -65,4 +77,5 @@ private:
     std::vector<Column> columns_;
     std::vector<int> rows_;
     bool editable_ = false;
+    bool postEachCell_ = true;
 };

@@ -26,7 +26,8 @@ void TRecordGrid::reload()
 
 void TRecordGrid::selectCurrentRow()
 {
-    const int row = model_->rowOf(table_.Active() ? table_.RecNo() : 0);
+    const bool adding = table_.Active() && table_.state() == dbf::TTzDbf::State::Insert;
+    const int row = model_->rowOf(adding ? TTableModel::kNewRecord : table_.Active() ? table_.RecNo() : 0);
     choosingRow_ = true;
     if (row < 0)
         selectionModel()->clearCurrentIndex();
@@ -38,7 +39,8 @@ void TRecordGrid::selectCurrentRow()
 void TRecordGrid::rowChosen(int row)
 {
     const int recNo = model_->recNoAt(row);
-    if (choosingRow_ || recNo == 0 || recNo == table_.RecNo())
+    // The row of a record being added is where the table already is.
+    if (choosingRow_ || recNo <= 0 || recNo == table_.RecNo())
         return;
     try {
         // Moving to another row posts a pending change first.

@@ -4,11 +4,13 @@
 #include "ui/Ugridmodel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBrush>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -288,20 +290,82 @@ TEST_F(BreedsWindow, EditingSwitchesSaveAndCancelAndEachEndsTheEdit)
     }
 }
 
-TEST_F(BreedsWindow, GridEditsAreSavedAtOnceAndAddGivesABlankRow)
+// Typed as at the keyboard, into whichever control has the focus (the cell's editor).
+void typeIntoFocus(const char* text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, QString::fromLatin1(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor hands its text over once the key has been dealt with.
+    QApplication::processEvents();
+}
+
+TEST_F(BreedsWindow, AddIsWrittenOnlyWhenSavedAndEscOrCancelTakesItBack)
 {
     TBreedForm form(dm(), show.prompter);
     ASSERT_TRUE(form.activate());
-    const int row = form.gridModel()->rowOf(dm().Breeds.FindRecNo("BREEDNAME", "LABRADOR"));
-    ASSERT_TRUE(form.gridModel()->setData(form.gridModel()->index(row, 1), QStringLiteral("Lab Ret")));
-    EXPECT_EQ(current("short_name"), QStringLiteral("Lab Ret"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const int stored = dm().Breeds.RecordCount();
+    enum class End { Save, Cancel, Esc };
+    for (const End end : {End::Cancel, End::Esc, End::Save}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        QTest::mouseClick(form.addButton(), Qt::LeftButton);
+        typeIntoFocus("Whippet");
+        EXPECT_EQ(dm().Breeds.RecordCount(), stored) << "nothing written before Save";
+        const int row = form.gridModel()->rowOf(TTableModel::kNewRecord);
+        ASSERT_EQ(row, form.gridModel()->rowCount() - 1);
+        EXPECT_EQ(form.gridModel()->index(row, 0).data().toString(), QStringLiteral("Whippet"));
+        EXPECT_TRUE(form.saveButton()->isEnabled());
+        if (end == End::Save)
+            QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        else if (end == End::Cancel)
+            QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(dm().Breeds.state(), dbf::TTzDbf::State::Browse);
+        EXPECT_EQ(form.gridModel()->rowOf(TTableModel::kNewRecord), -1);
+    }
+    EXPECT_EQ(dm().Breeds.RecordCount(), stored + 1);
+    EXPECT_EQ(current("breed_name"), QStringLiteral("Whippet"));
+    EXPECT_EQ(form.gridModel()->rowCount(), stored + 1);
+    EXPECT_EQ(dm().Breeds.FindRecNo("BREEDNAME", std::string(50, ' ')), 0) << "no blank breed";
+}
 
-    form.AddClick();
-    EXPECT_EQ(dm().Breeds.RecordCount(), 4);
-    EXPECT_EQ(dm().Breeds.RecNo(), 4);
-    EXPECT_EQ(current("breed_name"), QString());
-    EXPECT_EQ(form.gridModel()->rowCount(), 4);
-    EXPECT_EQ(form.statusText(), QStringLiteral("Rec #   4 /   4"));
+TEST_F(BreedsWindow, AChangeTypedInTheGridWaitsForSaveOrAnotherRow)
+{
+    TBreedForm form(dm(), show.prompter);
+    ASSERT_TRUE(form.activate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const int lab = dm().Breeds.FindRecNo("BREEDNAME", "LABRADOR");
+    const auto storedShort = [this, lab] {
+        return QString::fromStdString(dm().Breeds.Peek(dm().Breeds.FieldNo("short_name"), lab)).trimmed();
+    };
+    const auto typeShortName = [&form, lab](const char* text) {
+        const QModelIndex cell = form.gridModel()->index(form.gridModel()->rowOf(lab), 1);
+        form.grid()->setCurrentIndex(cell);
+        form.grid()->edit(cell);
+        typeIntoFocus(text);
+    };
+
+    typeShortName("Lab Ret");
+    EXPECT_EQ(storedShort(), QStringLiteral("Lab"));
+    EXPECT_EQ(form.gridModel()->index(form.gridModel()->rowOf(lab), 1).data().toString(), QStringLiteral("Lab Ret"));
+    QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(storedShort(), QStringLiteral("Lab"));
+    EXPECT_EQ(form.gridModel()->index(form.gridModel()->rowOf(lab), 1).data().toString(), QStringLiteral("Lab"));
+
+    typeShortName("Lab Ret");
+    form.grid()->setCurrentIndex(form.gridModel()->index(0, 0));  // Border Collie
+    EXPECT_EQ(dm().Breeds.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(storedShort(), QStringLiteral("Lab Ret"));
+
+    typeShortName("Labby");
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(storedShort(), QStringLiteral("Labby"));
 }
 
 TEST_F(BreedsWindow, PackRemovesTheMarkedBreedsOnlyWhenConfirmed)
