@@ -9,6 +9,7 @@
 #include "data/Utoday.h"
 
 #include <algorithm>
+#include <set>
 
 namespace entryrules {
 
@@ -33,7 +34,25 @@ void set(dbf::TTzDbf& t, const char* field, const QString& value)
 const char* const kDogFields[] = {"reg", "dog", "titles_pre", "titles_end", "breed", "first",
                                   "last", "owner_id", "callname", "jmp_ht"};
 
-void writeDogMaster(Tdmod& dm, EntryMemory& memory)
+// The dog fields the secretary emptied in this edit of a stored entry; a blank field that was
+// blank before is only something the entry never held (a Level 1 entry has no jump height).
+std::set<std::string> clearedDogFields(const dbf::TTzDbf& entry, bool adding)
+{
+    std::set<std::string> cleared;
+    if (adding)
+        return cleared;
+    for (const char* field : kDogFields) {
+        const bool blankNow = QString::fromStdString(entry.AsString(field)).trimmed().isEmpty();
+        const bool blankBefore = QString::fromStdString(entry.Peek(entry.FieldNo(field), entry.RecNo())).trimmed().isEmpty();
+        if (blankNow && !blankBefore)
+            cleared.insert(field);
+    }
+    return cleared;
+}
+
+// A known dog keeps what its record holds where the entry holds nothing and the secretary
+// cleared nothing.
+void writeDogMaster(Tdmod& dm, EntryMemory& memory, const std::set<std::string>& cleared)
 {
     dbf::TTzDbf& dogs = dm.Dogs;
     const dbf::TTzDbf& entry = dm.TzDbf1;
@@ -46,8 +65,12 @@ void writeDogMaster(Tdmod& dm, EntryMemory& memory)
         dogs.Go(rec);
         dogs.Edit();
     }
-    for (const char* field : kDogFields)
-        dogs.SetString(field, entry.AsString(field));
+    for (const char* field : kDogFields) {
+        const std::string value = entry.AsString(field);
+        if (rec != 0 && QString::fromStdString(value).trimmed().isEmpty() && !cleared.contains(field))
+            continue;
+        dogs.SetString(field, value);
+    }
     dogs.SetDate("bdate", memory.birthDate.trimmed().toStdString());
     set(dogs, "owner2", memory.owners2);
     dogs.Post();  // the data module stamps modified
@@ -174,9 +197,10 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         // The sort code goes in with the same write; an added entry will have the next number.
         const int recNo = request.adding ? entry.RecordCount() + 1 : entry.RecNo();
         set(entry, "srtkey", codes::entrySortCode(EditedEntry(entry), recNo, dm.prompter()));
+        const std::set<std::string> cleared = clearedDogFields(entry, request.adding);
         entry.Post();
         if (memory.dogChanged || memory.dogIsNew)
-            writeDogMaster(dm, memory);
+            writeDogMaster(dm, memory, cleared);
     } catch (const dbf::DbfError& e) {
         dm.prompter().error(QString::fromStdString(e.what()));
         return false;

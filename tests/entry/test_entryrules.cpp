@@ -223,6 +223,40 @@ TEST(EntrySave, TheDogMasterFollowsNewDogsAndChangedNumbers)
     EXPECT_EQ(f.dm.Dogs.FindRecNo("REGNUM", "R-12-34567"), 0);
 }
 
+// The dog master keeps what the entry does not hold (a Level 1 entry has no jump height), and
+// loses only what the secretary cleared in the entry.
+TEST(EntrySave, EditingAnEntryBlanksNoDogMasterFieldTheSecretaryDidNotClear)
+{
+    ShowPlan plan = masters();
+    plan.entries.front().height = QString();
+    ShowFixture f(plan);
+    dbf::TTzDbf& dogs = f.dm.Dogs;
+    dogs.Go(1);
+    dogs.Edit();
+    dogs.SetString("jmp_ht", " 8");
+    dogs.Post();
+    const auto master = [&dogs](const char* field) {
+        return QString::fromStdString(dogs.Peek(dogs.FieldNo(field), 1)).trimmed();
+    };
+
+    dbf::TTzDbf& entry = f.dm.TzDbf1;
+    entry.SetOrderToTag("");
+    entry.Go(1);
+    ASSERT_EQ(QString::fromStdString(entry.AsString("jmp_ht")).trimmed(), QString());
+    ASSERT_EQ(QString::fromStdString(entry.AsString("callname")).trimmed(), QStringLiteral("Rex"));
+    EntryMemory edit;
+    edit.reg = QString::fromStdString(entry.AsString("reg"));
+    edit.dogChanged = true;
+    entry.Edit();
+    entry.SetString("titles_pre", "CH");
+    entry.SetString("callname", "");
+    ASSERT_TRUE(saveEntry(f.dm, edit, SaveRequest{}));
+    EXPECT_EQ(master("jmp_ht"), QStringLiteral("8"));
+    EXPECT_EQ(master("titles_pre"), QStringLiteral("CH"));
+    EXPECT_EQ(master("callname"), QString()) << "cleared in the entry";
+    EXPECT_EQ(master("dog"), QStringLiteral("Rex"));
+}
+
 TEST(EntrySave, APickedOwnerTakesTheNameBoxes)
 {
     ShowFixture f(masters());
