@@ -241,7 +241,20 @@ bool Tdmod::checkShowFile(const QString& path)
 
 QString Tdmod::readLastShow() const
 {
-    return settings().lastOpenedShow();
+    const QString stored = settings().lastOpenedShow();
+    if (stored.trimmed().isEmpty() || stored == GenDefs::kUnknown)
+        return stored;
+    // Written by this program folder, or by another one (a copied folder, a transfer, the old
+    // program's "C:\..." paths): only the file name counts, and only in this folder's shows.
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const QString here = folders_.shows() + name;
+    if (path == here)
+        return stored;
+    if (!name.isEmpty() && (QFileInfo::exists(here) || QFileInfo::exists(here + QStringLiteral(".dbf"))))
+        return here;
+    return GenDefs::kUnknown;
 }
 
 void Tdmod::writeLastShow(const QString& path) const

@@ -77,6 +77,8 @@ public:
     // The version test: a show file of this version has records of 523 bytes. Anything else is
     // refused with the message for files of the first version.
     bool checkShowFile(const QString& path);
+    // The last show opened, always a file of this program folder's shows (the name of a show
+    // written by another folder is looked up here); "Unknown" when there is none.
     QString readLastShow() const;
     void writeLastShow(const QString& path) const;
 

@@ -169,6 +169,34 @@ TEST(DataModule, CreatingAShowMakesItsFoldersAndAnEmptyEntryTable)
     EXPECT_TRUE(f.dm.checkShowFile(f.showFile()));
 }
 
+// A program folder copied elsewhere (or given another's gendefs.ini) proposes its own show of
+// that name, never the other folder's file.
+TEST(DataModule, TheLastShowIsAlwaysAFileOfThisFoldersShows)
+{
+    ShowPlan plan;
+    plan.number = 12;
+    plan.day1 = QDate(2005, 10, 15);
+    ShowFixture f(plan);
+    const QString shows = f.dm.folders().shows();
+    const QString name = QStringLiteral("Show-00012-10-15-2005");
+    const struct {
+        QString stored;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("Unknown"), QStringLiteral("Unknown")},
+        {shows + name + QStringLiteral(".dbf"), shows + name + QStringLiteral(".dbf")},
+        {shows + name, shows + name},
+        {QStringLiteral("/media/old-laptop/quindle/shows/") + name + QStringLiteral(".dbf"),
+         shows + name + QStringLiteral(".dbf")},
+        {QStringLiteral("C:\\Rally\\shows\\") + name, shows + name},
+        {QStringLiteral("/media/old-laptop/quindle/shows/Show-00099-01-01-2001.dbf"), QStringLiteral("Unknown")},
+    };
+    for (const auto& c : cases) {
+        f.dm.writeLastShow(c.stored);
+        EXPECT_EQ(f.dm.readLastShow(), c.read) << c.stored.toStdString();
+    }
+}
+
 TEST(DataModule, CreatingAShowOverAnExistingFileKeepsItsEntries)
 {
     ShowPlan plan;
