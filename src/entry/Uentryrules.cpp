@@ -177,6 +177,29 @@ QString freeAutomaticTeamNumber(const dbf::TTzDbf& entries, bool adding, int ste
     return taken ? QString::number(highest + step) : wanted;
 }
 
+int otherEntryWithTeamNumber(const dbf::TTzDbf& entries, bool adding)
+{
+    const QString wanted = text(entries, "arm").trimmed();
+    if (wanted.isEmpty())
+        return 0;
+    const int arm = entries.FieldNo("arm");
+    const int self = adding ? 0 : entries.RecNo();
+    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
+        if (rec != self && entries.Peek(0, rec) != "*"
+            && QString::fromStdString(entries.Peek(arm, rec)).trimmed() == wanted)
+            return rec;
+    }
+    return 0;
+}
+
+QString sharedTeamNumberQuestion(const dbf::TTzDbf& entries, int holder)
+{
+    const auto held = [&entries, holder](const char* field) { return peek(entries, field, holder).trimmed(); };
+    return QStringLiteral("Team # %1 is already given to record %2:;%3 %4 with %5.;;Keep the same number for both "
+                          "(a second handler), or Change it?")
+        .arg(text(entries, "arm").trimmed(), QString::number(holder), held("first"), held("last"), held("dog"));
+}
+
 bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
@@ -185,13 +208,22 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         return false;
     }
     try {
+        if (request.automaticTeamNumbers && text(entry, "arm").trimmed().isEmpty())
+            set(entry, "arm", freeAutomaticTeamNumber(entry, request.adding, request.teamNumberStep));
+        // Asked only of a number typed in this add or edit: one kept on purpose is not asked
+        // about again at every later save. Nothing is written before the answer.
+        const bool armTyped = request.adding || text(entry, "arm") != peek(entry, "arm", entry.RecNo());
+        if (const int holder = armTyped ? otherEntryWithTeamNumber(entry, request.adding) : 0;
+            holder != 0
+            && dm.prompter().message(sharedTeamNumberQuestion(entry, holder), kSharedTeamNumberButtons,
+                                     Prompter::Mark::Warning)
+                   != QLatin1Char('K'))
+            return false;
         if (!request.adding && memory.ownerPicked) {
             writePickedOwner(dm, memory, request);
             memory.dogChanged = true;
         }
         entry.SetInteger("shownum", dm.currentShowNumber);
-        if (request.automaticTeamNumbers && text(entry, "arm").trimmed().isEmpty())
-            set(entry, "arm", freeAutomaticTeamNumber(entry, request.adding, request.teamNumberStep));
         entry.SetBoolean("use_food", request.food);
         set(entry, "jmp_ht", memory.height);
         // The sort code goes in with the same write; an added entry will have the next number.

@@ -58,6 +58,12 @@ QString automaticTeamNumber(bool adding, int recNo, int recordCount, int step);
 // marked deleted too: it may come back) already holds that number, as it can once a pack has
 // moved the records: then the highest team number in the show + step.
 QString freeAutomaticTeamNumber(const dbf::TTzDbf& entries, bool adding, int step);
+// Another entry of the show (not the one being saved, not marked deleted) that holds the team
+// number the entry being edited has; 0 when none does or the number is blank.
+int otherEntryWithTeamNumber(const dbf::TTzDbf& entries, bool adding);
+// The question asked on Save then, naming that entry; "Keep" saves, "Change" goes back to it.
+QString sharedTeamNumberQuestion(const dbf::TTzDbf& entries, int holder);
+inline const QString kSharedTeamNumberButtons = QStringLiteral("Keep Change");
 
 // --- Saving -----------------------------------------------------------------------------------------
 struct SaveRequest {

@@ -257,6 +257,49 @@ TEST(EntrySave, EditingAnEntryBlanksNoDogMasterFieldTheSecretaryDidNotClear)
     EXPECT_EQ(master("dog"), QStringLiteral("Rex"));
 }
 
+// A team number another entry holds is asked about on Save, naming that entry: Keep saves
+// (a second handler), Change leaves the entry being edited and writes nothing.
+TEST(EntrySave, ATeamNumberAnotherEntryHoldsIsAskedAbout)
+{
+    const QString question = QStringLiteral(
+        "Team # 101 is already given to record 1:;Ann Smith with Rex.;;Keep the same number for both (a second "
+        "handler), or Change it?");
+    for (const QChar answer : {QLatin1Char('C'), QLatin1Char('K')}) {
+        SCOPED_TRACE(answer.toLatin1());
+        ShowFixture f(masters());
+        startEntry(f.dm, QStringLiteral("R-55-55555"), {QStringLiteral("D1L1AR1")});
+        f.dm.TzDbf1.SetString("arm", "101");
+        EntryMemory memory;
+        memory.dogIsNew = true;
+        f.prompter.answerMessage(answer);
+        EXPECT_EQ(saveEntry(f.dm, memory, adding()), answer == QLatin1Char('K'));
+        EXPECT_EQ(f.prompter.count(question), 1);
+        EXPECT_EQ(f.dm.TzDbf1.RecordCount(), answer == QLatin1Char('K') ? 2 : 1);
+        EXPECT_EQ(f.dm.Dogs.RecordCount(), answer == QLatin1Char('K') ? 2 : 1) << "nothing written on Change";
+        if (answer == QLatin1Char('C')) {
+            EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Insert);
+            continue;
+        }
+        // Kept: saving either entry again without touching the number asks nothing.
+        f.prompter.clear();
+        f.dm.TzDbf1.Go(1);
+        f.dm.TzDbf1.Edit();
+        f.dm.TzDbf1.SetString("notes", "Ring 2");
+        EXPECT_TRUE(saveEntry(f.dm, memory, SaveRequest{}));
+        EXPECT_TRUE(f.prompter.shown().empty());
+    }
+    // An entry marked deleted holds no number.
+    ShowPlan plan = masters();
+    plan.entries.front().deleted = true;
+    ShowFixture f(plan);
+    startEntry(f.dm, QStringLiteral("R-55-55555"), {QStringLiteral("D1L1AR1")});
+    f.dm.TzDbf1.SetString("arm", "101");
+    EntryMemory memory;
+    memory.dogIsNew = true;
+    EXPECT_TRUE(saveEntry(f.dm, memory, adding()));
+    EXPECT_TRUE(f.prompter.shown().empty());
+}
+
 TEST(EntrySave, APickedOwnerTakesTheNameBoxes)
 {
     ShowFixture f(masters());
