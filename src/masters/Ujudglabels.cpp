@@ -135,7 +135,7 @@ QString writeJudgeLabelsPdf(Tdmod& dm, const std::string& tag, const QStringList
     } catch (const dbf::DbfError& e) {
         return QString::fromStdString(e.what());
     }
-    if (!writePdf(run.model, pdfPath, kLabelJobTitle))
+    if (!writePdf(run.model, pdfPath, kJudgeLabelsTitle))
         return pdfPath + QStringLiteral(": cannot be written");
     return {};
 }
@@ -148,7 +148,7 @@ TJudgLabels::TJudgLabels(Tdmod& dm, Prompter& prompter, QWidget* parent)
       runModal_([](QDialog& dialog) { return dialog.exec(); })
 {
     setObjectName(QStringLiteral("TJudgLabels"));
-    setWindowTitle(QStringLiteral("Judge Labels"));
+    setWindowTitle(kJudgeLabelsTitle);
     setModal(true);
     dm_.openJudges();
     savedTag_ = dm_.Judges.CurrentTag();
@@ -318,7 +318,7 @@ LabelRun TJudgLabels::layOut()
 void TJudgLabels::PrintClick()
 {
     PrintRequest request;
-    request.title = kLabelJobTitle;
+    request.title = windowTitle();
     request.copies = 0;
     if (!prompter_.print(request))
         return;

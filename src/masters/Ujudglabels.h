@@ -64,6 +64,8 @@ QString writeJudgeLabelsPdf(Tdmod& dm, const std::string& tag, const QStringList
                             const QString& pdfPath);
 
 inline const QString kJudgeLabelsDoneText = QStringLiteral("All done");
+// The window's caption, and the title of its print job and PDF.
+inline const QString kJudgeLabelsTitle = QStringLiteral("Judge Labels");
 
 class TJudgLabels : public QDialog {
 public:

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -225,6 +227,12 @@ TEST_F(JudgeLabels, ThePdfHoldsTheJudgesAskedForAndRefusesAnUnknownNumber)
     const QString pdf = home.home.path() + QStringLiteral("/judges.pdf");
     EXPECT_EQ(writeJudgeLabelsPdf(dm, "NAME", {QStringLiteral("4"), QStringLiteral("00002")}, 1, pdf), QString());
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    QProcess info;
+    info.start(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("^Title: +Judge Labels$"),
+                                                 QRegularExpression::MultilineOption)));
     EXPECT_EQ(writeJudgeLabelsPdf(dm, "NAME", {QStringLiteral("00009")}, 1, pdf),
               QStringLiteral("no judge has the number 00009"));
 }

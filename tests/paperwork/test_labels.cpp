@@ -488,7 +488,7 @@ TEST(LabelSheet, PrintedLabelsLandInTheirSlotsOnPaper)
     ASSERT_EQ(run.model.pageCount(), 2);
 
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    ASSERT_TRUE(writePdf(run.model, path, kLabelJobTitle));
+    ASSERT_TRUE(writePdf(run.model, path, QStringLiteral("Labels")));
     EXPECT_EQ(pdfInfo(path, QStringLiteral("Pages")), QStringLiteral("2"));
     const std::vector<PdfWord> words = pdfWords(path);
     const LabelStock& stock = sheet.stock();

@@ -239,7 +239,7 @@ TEST(ArmbandLabelWindow, PrintStartsAtTheChosenSlotThenSaysAllDoneAndCloses)
 
         ASSERT_EQ(prompter.asked.size(), 1u);
         EXPECT_EQ(prompter.asked[0].copies, 0) << "the dialog's copies start at 0";
-        EXPECT_EQ(prompter.asked[0].title, QStringLiteral("Application"));
+        EXPECT_EQ(prompter.asked[0].title, QStringLiteral("Armband Labels")) << "the job, and a PDF, carry the title";
         ASSERT_EQ(printed.jobs.size(), 1u);
         EXPECT_EQ(printed.requests[0].printerName, QStringLiteral("Labels"));
         const PageModel& model = printed.jobs[0];
@@ -254,7 +254,7 @@ TEST(ArmbandLabelWindow, PrintStartsAtTheChosenSlotThenSaysAllDoneAndCloses)
             items += page.items.size();
         EXPECT_EQ(items, 5 * first.items.size()) << "every record printed once";
 
-        EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Application"), kAllDone}));
+        EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Armband Labels"), kAllDone}));
         EXPECT_FALSE(form.isVisible()) << "printing closes the window";
         EXPECT_TRUE(form.records().empty());
     }
@@ -288,7 +288,8 @@ TEST(LabelWindows, CancellingThePrintDialogPrintsNothingAndSaysNothing)
         EXPECT_FALSE(form.closeButton()->isHidden());
     }
     EXPECT_TRUE(printed.jobs.empty());
-    EXPECT_EQ(show.prompter.texts(), (QStringList{QStringLiteral("Application"), QStringLiteral("Application")}));
+    EXPECT_EQ(show.prompter.texts(),
+              (QStringList{QStringLiteral("Armband Labels"), QStringLiteral("Check-In Envelope Labels")}));
 }
 
 TEST(LabelWindows, PreviewShowsTheSameLabelsAndLeavesTheWindowOpen)
@@ -425,7 +426,7 @@ TEST(CheckInLabelWindow, AbortPressedWhileLabelsPrintStopsTheRun)
         const QPointF corner = labelStock(LabelStockId::Avery5160).slotRectMm({1, 2}).topLeft();
         EXPECT_NEAR(owner->posMm.x(), corner.x() + 4.0, 0.01);
         EXPECT_NEAR(owner->posMm.y(), corner.y() + 2.6, 0.01);
-        EXPECT_EQ(show.prompter.texts(), (QStringList{QStringLiteral("Application"), c.endText}));
+        EXPECT_EQ(show.prompter.texts(), (QStringList{QStringLiteral("Check-In Envelope Labels"), c.endText}));
         EXPECT_FALSE(form.isVisible()) << "printing closes the window";
     }
 }

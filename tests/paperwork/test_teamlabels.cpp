@@ -295,6 +295,7 @@ TEST(TeamAndCheckInLabels, WrittenAsPdfWithOnePagePerSheet)
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
         EXPECT_EQ(writeLabelsPdf(show.dm, c.kind, options, path), QString());
         EXPECT_EQ(pdfInfo(path, QStringLiteral("Pages")), c.pages);
+        EXPECT_EQ(pdfInfo(path, QStringLiteral("Title")), labelDocumentTitle(c.kind));
     }
     const std::vector<PdfWord> words = pdfWords(dir.filePath(QStringLiteral("check-in from slot 25.pdf")));
     bool found = false;

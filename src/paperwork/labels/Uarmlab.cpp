@@ -78,7 +78,7 @@ TArmbandLabForm::TArmbandLabForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
       runModal_([](QDialog& dialog) { return dialog.exec(); })
 {
     setObjectName(QStringLiteral("TArmbandLabForm"));
-    setWindowTitle(QStringLiteral("Armband Labels"));
+    setWindowTitle(labelDocumentTitle(LabelKind::TeamNumbers));
     setModal(true);
 
     views_ = new QStackedWidget(this);
@@ -269,7 +269,7 @@ LabelRun TArmbandLabForm::layOut(const LabelOptions& chosen) const
 void TArmbandLabForm::PrintClick()
 {
     PrintRequest request;
-    request.title = kLabelJobTitle;
+    request.title = windowTitle();
     request.copies = 0;
     if (!prompter_.print(request))
         return;

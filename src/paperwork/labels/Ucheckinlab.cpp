@@ -41,7 +41,7 @@ TCheckinLabForm::TCheckinLabForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
       runModal_([](QDialog& dialog) { return dialog.exec(); })
 {
     setObjectName(QStringLiteral("TCheckinLabForm"));
-    setWindowTitle(QStringLiteral("Check-In Envelope Labels"));
+    setWindowTitle(labelDocumentTitle(LabelKind::CheckIn));
     setModal(true);
 
     auto* side = new QVBoxLayout;
@@ -162,7 +162,7 @@ void TCheckinLabForm::PrintClick()
     if (running_)
         return;
     PrintRequest request;
-    request.title = kLabelJobTitle;
+    request.title = windowTitle();
     request.copies = 0;
     if (!prompter_.print(request))
         return;

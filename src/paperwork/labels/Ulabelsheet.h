@@ -23,9 +23,6 @@
 #include <functional>
 #include <vector>
 
-// Print jobs of labels carry this name, as the label printer has always called its jobs.
-inline const QString kLabelJobTitle = QStringLiteral("Application");
-
 // A label text too wide for its room is made smaller, down to this size (or its own size when
 // that is smaller still); below it a text would no longer be read at arm's length, so what
 // still does not fit is cut at its end.

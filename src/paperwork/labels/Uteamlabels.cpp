@@ -238,6 +238,11 @@ LabelRun printCheckInLabels(const std::vector<CheckInLabelRecord>& records, int 
     });
 }
 
+QString labelDocumentTitle(LabelKind kind)
+{
+    return kind == LabelKind::TeamNumbers ? QStringLiteral("Armband Labels") : QStringLiteral("Check-In Envelope Labels");
+}
+
 LabelStockId labelStockFor(LabelKind kind, const LabelOptions& options)
 {
     if (kind == LabelKind::TeamNumbers && options.stock == LabelStockId::Avery5163)
@@ -274,7 +279,7 @@ QString writeLabelsPdf(Tdmod& dm, LabelKind kind, const LabelOptions& options, c
     } catch (const dbf::DbfError& e) {
         return QString::fromStdString(e.what());
     }
-    if (!writePdf(run.model, pdfPath, kLabelJobTitle))
+    if (!writePdf(run.model, pdfPath, labelDocumentTitle(kind)))
         return pdfPath + QStringLiteral(": cannot be written");
     return {};
 }

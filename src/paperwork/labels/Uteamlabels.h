@@ -81,6 +81,9 @@ LabelRun printTeamLabels(const std::vector<TeamLabelRecord>& records, const Labe
                          LabelSheet& sheet);
 LabelRun printCheckInLabels(const std::vector<CheckInLabelRecord>& records, int startButton, LabelSheet& sheet);
 
+// The title of a kind of label's document: its window's caption, its print job's and PDF's
+// title.
+QString labelDocumentTitle(LabelKind kind);
 // The stock a kind of label prints on with these options.
 LabelStockId labelStockFor(LabelKind kind, const LabelOptions& options);
 // The count lines of the windows: "12  Records", "2 sheets" ("1 sheet").
