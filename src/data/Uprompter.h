@@ -46,8 +46,9 @@ public:
 
     // The message dialog: ";" (and CR or LF) break lines, buttons are blank-separated words
     // ("Yes No", "Cancel Pack"), the answer is the letter of the pressed word (see
-    // messageAnswerLetter). An empty buttons text shows a single "Ok". The title is the
-    // program's name unless one is given.
+    // messageAnswerLetter). An empty buttons text shows a single "Ok". Closing the box presses
+    // "Cancel" or "No" when it has one, its only button when it has one; otherwise closing it
+    // answers no letter (a null QChar). The title is the program's name unless one is given.
     enum class Mark { None, Information, Warning, Error, Question };
     virtual QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
                           const QString& title = QString()) = 0;

@@ -50,10 +50,20 @@ QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark
     }
     const QList<QAbstractButton*> made = box.buttons();
     box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
-    box.setEscapeButton(escape ? escape : made.back());
+    // Esc and the close box press Cancel or No when the box has one, and its only button when
+    // it has one. A choice between other words is not made by closing the box: that answers
+    // no letter at all.
+    QAbstractButton* none = nullptr;
+    if (!escape && made.size() > 1) {
+        none = box.addButton(QMessageBox::Cancel);
+        none->hide();
+    }
+    box.setEscapeButton(escape ? escape : none ? none : made.back());
     box.exec();
     const qsizetype pressed = made.indexOf(box.clickedButton());
-    return messageAnswerLetter(words.at(pressed >= 0 ? pressed : words.size() - 1));
+    if (pressed < 0)
+        return QChar();
+    return messageAnswerLetter(words.at(pressed));
 }
 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
