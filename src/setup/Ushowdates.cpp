@@ -384,7 +384,9 @@ void TShowDatesForm::SaveClick()
     showBrowseButtons();
     if (mode_ == Mode::NewShow) {
         mode_ = Mode::Maintenance;
-        dm_.createShowFiles(static_cast<int>(t.AsInteger("show_num")), day1);
+        // A show whose files could not be made has been reported; there is no next step.
+        if (!dm_.createShowFiles(static_cast<int>(t.AsInteger("show_num")), day1))
+            return;
         prompter_.message(QStringLiteral("The Next Step for a New Show ;is the Judge Assignments;under TASKS from main menu"),
                           QString(), Prompter::Mark::Information);
         return;

@@ -459,10 +459,7 @@ void TMainForm::openTool(const QString& caption)
         DefaultsClick();
         return;
     }
-    if (caption == QLatin1String("From a Disk")) {
-        FileClose();
-        readPreferences();
-    }
+    // From a Disk will close the show before it reads one in; until it can, the show stays open.
     notAvailable(caption);
 }
 
@@ -790,6 +787,8 @@ void TMainForm::updateTeamNumberLabel()
 
 void TMainForm::enterNoShowState()
 {
+    // The caption names the open show; with none, only the program.
+    setWindowTitle(kCaption);
     centre_->setCurrentIndex(0);
     navigator_->setEnabled(false);
     for (QPushButton* b : buttons_)
@@ -943,7 +942,6 @@ void TMainForm::FileClose()
     detachEntries();
     dm_.closeShow();
     enterNoShowState();
-    setWindowTitle(kCaption);
 }
 
 void TMainForm::openShowDates()

@@ -3,6 +3,7 @@
 #include "ui/Ubound.h"
 #include "ui/Unavbar.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
@@ -117,6 +118,19 @@ TEST_F(ShowDatesWindow, ANewShowIsSavedWithItsFilesAndOpened)
     EXPECT_EQ(dm.currentShowNumber, 1);
     EXPECT_TRUE(QFileInfo::exists(dm.folders().shows() + QStringLiteral("Show-00001-03-14-2008.dbf")));
     EXPECT_TRUE(QFileInfo(dm.folders().catalogue(1)).isDir());
+}
+
+// A show whose folder cannot be made is reported, and no next step is offered for it.
+TEST_F(ShowDatesWindow, AShowWhoseFolderCannotBeMadeGetsNoNextStep)
+{
+    QDir(dm.folders().catalogues()).removeRecursively();
+    home.writeFile(QStringLiteral("catdata"), "file in the way");
+    TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
+    ASSERT_TRUE(form.activate());
+    fill(form, 1, kFriday);
+    form.SaveClick();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Cannot create %1catdata/").arg(dm.folders().program())});
+    EXPECT_FALSE(dm.TzDbf1.Active());
 }
 
 TEST_F(ShowDatesWindow, SavingWithoutVisitingTheClassesIsRefused)

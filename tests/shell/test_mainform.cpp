@@ -140,13 +140,19 @@ TEST_F(MainFormTest, ANewShowIsCreatedOpenedAndAnnouncedAsEmpty)
 
 TEST_F(MainFormTest, CancellingTheNewShowLeavesNoShowOpen)
 {
+    // A show was open: its caption goes with it.
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    prompter.clear();
     form->setModalRunner([](QDialog& dialog) {
         dynamic_cast<TShowDatesForm&>(dialog).CancelClick();
         return int(QDialog::Rejected);
     });
     form->FileNew();
     EXPECT_FALSE(form->showIsOpen());
-    EXPECT_EQ(dm.ShowDates.RecordCount(), 0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quindle Trial Secretary"));
+    EXPECT_EQ(dm.ShowDates.RecordCount(), 1);
     EXPECT_TRUE(prompter.shown().empty());
 }
 

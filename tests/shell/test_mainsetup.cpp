@@ -85,6 +85,15 @@ TEST_F(MainFormSetup, EachCommandOpensItsWindowForTheOpenShow)
     EXPECT_EQ(f.prompter.texts(), QStringList());
 }
 
+// Reading a show from a disk is not in the program yet: the command says so and leaves the
+// open show open.
+TEST_F(MainFormSetup, FromADiskLeavesTheShowOpenWhileItIsNotAvailable)
+{
+    form->command(QStringLiteral("From a Disk"))->trigger();
+    EXPECT_TRUE(form->showIsOpen());
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("\"From a Disk\" is not available yet.")});
+}
+
 TEST_F(MainFormSetup, WithNoShowTheDogMasterOpensAndTheShowCommandsAreOff)
 {
     form->FileClose();
