@@ -269,6 +269,9 @@ std::unique_ptr<TListForm> newBreedsEnteredForm(Tdmod& dm, Prompter& prompter, Q
     options.defaultExtension = QStringLiteral("txt");
     options.richText = false;
     options.printTitle = QStringLiteral("Breeds Entered");
+    options.helpMenu = false;
+    options.accelerators = true;
+    options.horizontalScrollBar = false;
     auto form = std::make_unique<TListForm>(
         options, [&dm](Listing& listing) { listing.lines = breedsEnteredListing(dm).lines; }, prompter, parent);
     if (auto* layout = qobject_cast<QVBoxLayout*>(form->layout())) {

@@ -284,6 +284,8 @@ std::unique_ptr<TListForm> newJudgeListForm(Tdmod& dm, Prompter& prompter, QWidg
     options.defaultExtension = QStringLiteral("txt");
     options.richText = false;
     options.printTitle = QStringLiteral("Judge's Address List");
+    options.aboutButton = true;
+    options.closeCaption = QStringLiteral("Done");
     return std::make_unique<TListForm>(
         options, [&dm](Listing& listing) { listing.lines = judgeAddressListing(dm.Judges).lines; }, prompter, parent);
 }

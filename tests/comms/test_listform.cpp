@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -196,4 +197,35 @@ TEST_F(ListFormTest, MenusHoldTheCommands)
         EXPECT_NE(form.command(QString::fromLatin1(caption)), nullptr) << caption;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Breeds Entered List"));
     EXPECT_EQ(form.closeButton()->text(), QStringLiteral("Close"));
+}
+
+// Most list windows have a Help menu and both scroll bars; the breeds-entered window has no
+// Help, accelerators on its menus, and a vertical scroll bar only.
+TEST_F(ListFormTest, HelpMenuAcceleratorsAndScrollBarsAsEachListHasThem)
+{
+    const auto menuTitles = [](const TListForm& form) {
+        QStringList titles;
+        for (const QMenuBar* bar : form.findChildren<QMenuBar*>())
+            for (const QAction* a : bar->actions())
+                titles << a->text();
+        return titles;
+    };
+    {
+        TListForm form(options(true), buildBreeds, prompter);
+        EXPECT_EQ(menuTitles(form), (QStringList{"File", "Edit", "Help"}));
+        EXPECT_NE(form.command(QStringLiteral("Help")), nullptr);
+        EXPECT_EQ(form.textArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+    ListFormOptions breeds = options(false);
+    breeds.helpMenu = false;
+    breeds.accelerators = true;
+    breeds.horizontalScrollBar = false;
+    TListForm form(breeds, buildBreeds, prompter);
+    EXPECT_EQ(menuTitles(form), (QStringList{"&File", "&Edit"}));
+    QStringList captions;
+    for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
+        captions << form.command(QString::fromLatin1(caption))->text();
+    EXPECT_EQ(captions, (QStringList{"&Save As", "&Print", "E&xit", "Select &All", "&Undo", "&Copy", "&Paste", "C&ut"}));
+    EXPECT_EQ(form.textArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form.textArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }

@@ -5,6 +5,7 @@
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
 #include "paperwork/print/Urender.h"
+#include "tools/Uhelpview.h"
 
 #include <QAction>
 #include <QEvent>
@@ -148,32 +149,46 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
 
     const auto add = [this](const QString& caption, void (TListForm::*handler)(), QStyle::StandardPixmap icon) {
         auto* action = new QAction(style()->standardIcon(icon), caption, this);
-        action->setToolTip(caption);
+        action->setToolTip(QString(caption).remove(QLatin1Char('&')));
         connect(action, &QAction::triggered, this, handler);
         commands_ << action;
         return action;
     };
-    QAction* saveAs = add(QStringLiteral("Save As"), &TListForm::SaveAsClick, QStyle::SP_DialogSaveButton);
-    QAction* print = add(QStringLiteral("Print"), &TListForm::PrintClick, QStyle::SP_FileDialogDetailedView);
-    QAction* exitCmd = add(QStringLiteral("Exit"), &TListForm::ExitClick, QStyle::SP_DialogCloseButton);
-    QAction* selectAll = add(QStringLiteral("Select All"), &TListForm::SelectAllClick, QStyle::SP_CustomBase);
-    QAction* undo = add(QStringLiteral("Undo"), &TListForm::UndoClick, QStyle::SP_ArrowBack);
-    QAction* copy = add(QStringLiteral("Copy"), &TListForm::CopyClick, QStyle::SP_FileIcon);
-    QAction* paste = add(QStringLiteral("Paste"), &TListForm::PasteClick, QStyle::SP_FileLinkIcon);
-    QAction* cut = add(QStringLiteral("Cut"), &TListForm::CutClick, QStyle::SP_TrashIcon);
+    const bool keys = options_.accelerators;
+    const auto caption = [keys](const char* plain, const char* withKey) {
+        return QString::fromLatin1(keys ? withKey : plain);
+    };
+    QAction* saveAs = add(caption("Save As", "&Save As"), &TListForm::SaveAsClick, QStyle::SP_DialogSaveButton);
+    QAction* print = add(caption("Print", "&Print"), &TListForm::PrintClick, QStyle::SP_FileDialogDetailedView);
+    QAction* exitCmd = add(caption("Exit", "E&xit"), &TListForm::ExitClick, QStyle::SP_DialogCloseButton);
+    QAction* selectAll = add(caption("Select All", "Select &All"), &TListForm::SelectAllClick, QStyle::SP_CustomBase);
+    QAction* undo = add(caption("Undo", "&Undo"), &TListForm::UndoClick, QStyle::SP_ArrowBack);
+    QAction* copy = add(caption("Copy", "&Copy"), &TListForm::CopyClick, QStyle::SP_FileIcon);
+    QAction* paste = add(caption("Paste", "&Paste"), &TListForm::PasteClick, QStyle::SP_FileLinkIcon);
+    QAction* cut = add(caption("Cut", "C&ut"), &TListForm::CutClick, QStyle::SP_TrashIcon);
+    QAction* help = add(QStringLiteral("Help"), &TListForm::HelpClick, QStyle::SP_MessageBoxQuestion);
 
     auto* menus = new QMenuBar(this);
-    QMenu* file = menus->addMenu(QStringLiteral("&File"));
+    QMenu* file = menus->addMenu(caption("File", "&File"));
     file->addActions({saveAs, print, exitCmd});
-    QMenu* edit = menus->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menus->addMenu(caption("Edit", "&Edit"));
     edit->addActions({selectAll, undo, copy, paste, cut});
+    if (options_.helpMenu)
+        menus->addMenu(QStringLiteral("Help"))->addAction(help);
 
     auto* bar = new QWidget(this);
     bar->setFixedHeight(33);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 2, 4, 2);
     barLayout->setSpacing(2);
-    for (QAction* action : {saveAs, print, exitCmd, copy, paste, cut, undo}) {
+    QList<QAction*> buttons = {saveAs, print, exitCmd, copy, paste, cut, undo};
+    if (options_.aboutButton) {
+        auto* about = new QAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("About"), this);
+        about->setToolTip(QStringLiteral("About"));
+        connect(about, &QAction::triggered, this, &TListForm::HelpClick);
+        buttons << about;
+    }
+    for (QAction* action : buttons) {
         auto* button = new QToolButton(bar);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -190,7 +205,7 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
     text_->setAcceptRichText(options_.richText);
     text_->setLineWrapMode(QTextEdit::NoWrap);
     text_->setTabChangesFocus(false);
-    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(options_.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* layout = new QVBoxLayout(this);
@@ -225,7 +240,7 @@ Listing TListForm::listing() const
 QAction* TListForm::command(const QString& caption) const
 {
     for (QAction* action : commands_)
-        if (action->text() == caption)
+        if (QString(action->text()).remove(QLatin1Char('&')) == caption)
             return action;
     return nullptr;
 }
@@ -307,6 +322,11 @@ void TListForm::CopyClick()
 {
     text_->selectAll();
     text_->copy();
+}
+
+void TListForm::HelpClick()
+{
+    THelpForm::showDocument(this, QStringLiteral("RallyHowto.rtf"));
 }
 
 void TListForm::CutClick()

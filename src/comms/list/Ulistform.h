@@ -65,6 +65,12 @@ struct ListFormOptions {
     // When set, the rich-text path prints landscape whatever the print dialog chose.
     bool landscape = false;
     QString closeCaption = QStringLiteral("Close");
+    // A Help menu opening the program's help; the tool bar's About button does the same.
+    bool helpMenu = true;
+    bool aboutButton = false;
+    // Menu captions with their accelerators ("&File", "&Save As", "Select &All", ...).
+    bool accelerators = false;
+    bool horizontalScrollBar = true;
 };
 
 class TListForm : public QDialog {
@@ -95,6 +101,8 @@ public:
     void SelectAllClick();
     void CopyClick();
     void CutClick();
+    // The program's help, opened on its how-to document.
+    void HelpClick();
     void PasteClick();
     void UndoClick();
 
