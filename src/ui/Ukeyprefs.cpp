@@ -23,9 +23,11 @@ KeyAction keyAction(const KeyboardPrefs::Settings& prefs, int key, Qt::KeyboardM
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A button too is passed, not pressed: Enter after the last box must not reach Cancel
+        // or "Clear Jmp Hts" and press it. Space presses a button.
         if (!prefs.enterAsTab || control == KeyControl::MultiLine || control == KeyControl::Grid)
             return KeyAction::None;
-        return control == KeyControl::Button ? KeyAction::Press : KeyAction::NextControl;
+        return KeyAction::NextControl;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         return prefs.pgdnAsSave ? KeyAction::Save : KeyAction::None;
@@ -33,7 +35,8 @@ KeyAction keyAction(const KeyboardPrefs::Settings& prefs, int key, Qt::KeyboardM
         return prefs.pgdnAsSave ? KeyAction::Cancel : KeyAction::None;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (!prefs.pgdnAsSave || (control != KeyControl::Plain && control != KeyControl::Button))
+        // Pick lists, spin boxes and date boxes move on too; their lists open with Alt+Down.
+        if (!prefs.pgdnAsSave || control == KeyControl::MultiLine || control == KeyControl::Grid)
             return KeyAction::None;
         return key == Qt::Key_Up ? KeyAction::NextControl : KeyAction::PriorControl;
     default:
@@ -126,9 +129,6 @@ bool KeyboardPrefs::eventFilter(QObject* watched, QEvent* event)
         return true;
     case KeyAction::PriorControl:
         moveFocus(widget, false);
-        return true;
-    case KeyAction::Press:
-        static_cast<QAbstractButton*>(widget)->click();
         return true;
     case KeyAction::Save:
         return pressIfEnabled(save_);

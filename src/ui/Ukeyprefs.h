@@ -1,13 +1,12 @@
 #pragma once
 
 // KeyboardPrefs: the keyboard preferences of an editing window.
-//   Enter as Tab: Enter moves the focus to the next control and goes no further; a push or
-//     tool button is pressed instead; a multi-line text and a grid keep their Enter.
+//   Enter as Tab: Enter moves the focus to the next control and goes no further, from a button
+//     too (Space presses it); a multi-line text and a grid keep their Enter.
 //   PgDn as Save: Page Up and Page Down press the Save button and Esc the Cancel button, each
 //     only while that button is enabled (otherwise the key goes on as usual); the Up arrow
-//     moves the focus to the next control and the Down arrow to the previous one, except in
-//     spin boxes, date boxes and pick lists (whose arrows step or choose), multi-line texts
-//     and grids.
+//     moves the focus to the next control and the Down arrow to the previous one, in spin
+//     boxes, date boxes and pick lists too, but not in multi-line texts and grids.
 //
 // The window must see its keys before its controls do, whichever control has the focus and
 // whenever that control was made, so the filter sits on the application and takes the key
@@ -24,7 +23,7 @@ class QWidget;
 
 // What a key does under the preferences.
 enum class KeyControl { Plain, Button, MultiLine, Stepper, Grid };
-enum class KeyAction { None, NextControl, PriorControl, Press, Save, Cancel };
+enum class KeyAction { None, NextControl, PriorControl, Save, Cancel };
 
 struct KeyboardSettings {
     bool enterAsTab = false;

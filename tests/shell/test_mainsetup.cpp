@@ -5,8 +5,11 @@
 #include "setup/Uaddarm.h"
 #include "setup/Uassignjudge.h"
 #include "shell/Umain.h"
+#include "ui/Ubound.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
@@ -221,4 +224,61 @@ TEST_F(MainFormSetup, ExitDuringAnEditAsksWhatBecomesOfTheEntry)
     f.prompter.clear();
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(f.prompter.shown().empty());
+}
+
+// With Enter as Tab, Enter from KSRV # through every control of the window passes each one,
+// buttons too: nothing is pressed on the way (Cancel, "Clear Jmp Hts"), and the entry is as it
+// was when saved.
+TEST_F(MainFormSetup, EnterFromKsrvThroughEveryControlKeepsTheEntry)
+{
+    ASSERT_TRUE(f.dm.settings().setKeyboard(true, true, true));
+    // The entry's breed is a known one: leaving the breed box asks nothing.
+    f.dm.Breeds.Append();
+    f.dm.Breeds.SetString("breed_name", "Border Collie");
+    f.dm.Breeds.Post();
+    form.reset();
+    f.dm.closeShow();
+    form = std::make_unique<TMainForm>(f.dm, f.prompter);
+    f.prompter.answerOpenFile(f.showFile());
+    form->FileOpen();
+    ASSERT_TRUE(form->showIsOpen());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    entries.SetOrderToTag("");
+    entries.Go(2);  // Adams, Level 2, height 16
+    form->panel()->showEntry();
+    const auto stored = [&entries] {
+        std::string record;
+        for (int field = 1; field <= entries.FieldCount(); ++field)
+            record += entries.Peek(field, 2) + "|";
+        return record;
+    };
+    const std::string before = stored();
+    const int height = form->panel()->heightChoice();
+    ASSERT_EQ(height, 16);
+    f.prompter.clear();
+
+    // Entering the owner's name boxes shows the owner; it is closed unchanged.
+    int ownerShown = 0;
+    form->setModalRunner([&ownerShown](QDialog&) {
+        ++ownerShown;
+        return int(QDialog::Rejected);
+    });
+    form->button(QStringLiteral("&Edit"))->click();
+    form->panel()->edit(QStringLiteral("reg"))->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < 150; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "after " << i << " presses";
+        QTest::keyClick(focused, Qt::Key_Return);
+        ASSERT_EQ(entries.state(), dbf::TTzDbf::State::Edit) << "after " << i + 1 << " presses, on "
+                                                            << focused->objectName().toStdString();
+    }
+    EXPECT_EQ(form->panel()->heightChoice(), height);
+    EXPECT_EQ(f.prompter.texts(), QStringList());
+    EXPECT_GT(ownerShown, 0);
+    form->button(QStringLiteral("&Save"))->click();
+    EXPECT_EQ(entries.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(stored(), before);
 }

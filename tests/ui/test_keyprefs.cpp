@@ -29,7 +29,7 @@ TEST(KeyRule, WhatEachKeyDoesUnderThePreferences)
     } cases[] = {
         {both, Qt::Key_Return, Qt::NoModifier, KeyControl::Plain, KeyAction::NextControl},
         {both, Qt::Key_Enter, Qt::KeypadModifier, KeyControl::Stepper, KeyAction::NextControl},
-        {both, Qt::Key_Return, Qt::NoModifier, KeyControl::Button, KeyAction::Press},
+        {both, Qt::Key_Return, Qt::NoModifier, KeyControl::Button, KeyAction::NextControl},
         {both, Qt::Key_Return, Qt::NoModifier, KeyControl::MultiLine, KeyAction::None},
         {both, Qt::Key_Return, Qt::NoModifier, KeyControl::Grid, KeyAction::None},
         {both, Qt::Key_Return, Qt::ShiftModifier, KeyControl::Plain, KeyAction::None},
@@ -41,7 +41,9 @@ TEST(KeyRule, WhatEachKeyDoesUnderThePreferences)
         {enterOnly, Qt::Key_Escape, Qt::NoModifier, KeyControl::Plain, KeyAction::None},
         {both, Qt::Key_Up, Qt::NoModifier, KeyControl::Plain, KeyAction::NextControl},
         {both, Qt::Key_Down, Qt::NoModifier, KeyControl::Button, KeyAction::PriorControl},
-        {both, Qt::Key_Up, Qt::NoModifier, KeyControl::Stepper, KeyAction::None},
+        {both, Qt::Key_Up, Qt::NoModifier, KeyControl::Stepper, KeyAction::NextControl},
+        {both, Qt::Key_Down, Qt::NoModifier, KeyControl::Stepper, KeyAction::PriorControl},
+        {both, Qt::Key_Down, Qt::AltModifier, KeyControl::Stepper, KeyAction::None},
         {both, Qt::Key_Down, Qt::NoModifier, KeyControl::MultiLine, KeyAction::None},
         {both, Qt::Key_Down, Qt::NoModifier, KeyControl::Grid, KeyAction::None},
         {both, Qt::Key_Up, Qt::ShiftModifier, KeyControl::Plain, KeyAction::None},
@@ -121,11 +123,11 @@ TEST_F(Keys, EnterMovesOnAndIsSwallowed)
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), third);
 
-    // A button is pressed, not passed.
+    // A button is passed, not pressed: Enter from the last box must not press Cancel.
     save->setFocus();
     press(Qt::Key_Return);
-    EXPECT_EQ(saved.count(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
 
     keys->setPrefs({false, true});
     first->setFocus();
@@ -162,7 +164,7 @@ TEST_F(Keys, PageKeysSaveAndEscCancelsOnlyWhileEnabled)
     EXPECT_EQ(saved.count(), 2);
 }
 
-TEST_F(Keys, UpMovesForwardDownBackExceptInSteppers)
+TEST_F(Keys, UpMovesForwardDownBackInSteppersToo)
 {
     first->setFocus();
     press(Qt::Key_Up);
@@ -171,13 +173,12 @@ TEST_F(Keys, UpMovesForwardDownBackExceptInSteppers)
     EXPECT_EQ(QApplication::focusWidget(), spin);
     spin->setValue(5);
     press(Qt::Key_Up);
-    press(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), third);
     press(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), spin);
-    EXPECT_EQ(spin->value(), 6);
-    third->setFocus();
     press(Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), spin);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_EQ(spin->value(), 5);
 
     keys->setPrefs({true, false});
     second->setFocus();
@@ -185,7 +186,7 @@ TEST_F(Keys, UpMovesForwardDownBackExceptInSteppers)
     EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
-TEST_F(Keys, GridsTextsAndPickListsKeepTheirKeys)
+TEST_F(Keys, GridsAndTextsKeepTheirKeys)
 {
     auto* grid = new QTableWidget(3, 2, &window);
     auto* notes = new QTextEdit(&window);
@@ -213,10 +214,8 @@ TEST_F(Keys, GridsTextsAndPickListsKeepTheirKeys)
     EXPECT_EQ(QApplication::focusWidget(), notes);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("a\nb"));
 
+    // A pick list moves on with Enter and the arrows; its list opens with Alt+Down.
     pick->setFocus();
-    press(Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), pick);
-    EXPECT_EQ(pick->currentIndex(), 1);
     press(Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), pick);
 }
