@@ -114,8 +114,10 @@ void TBreedForm::editCell(int column)
 {
     const bool adding = dm_.Breeds.state() == dbf::TTzDbf::State::Insert;
     const int row = model_->rowOf(adding ? TTableModel::kNewRecord : dm_.Breeds.RecNo());
-    if (row >= 0 && isVisible())
+    if (row >= 0 && isVisible()) {
+        grid_->scrollTo(model_->index(row, column));
         grid_->edit(model_->index(row, column));
+    }
 }
 
 // --- Commands ----------------------------------------------------------------------------------------
