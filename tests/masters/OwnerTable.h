@@ -1,7 +1,7 @@
 #pragma once
 
-// A program folder with an owners table of a few rows, built through the data module, for the
-// owner windows' tests.
+// A program folder with owners and judges tables of a few rows, built through the data module,
+// for the master windows' tests.
 
 #include "ScriptedPrompter.h"
 #include "TempHome.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 struct OwnerRow {
     const char* id;
@@ -23,6 +24,17 @@ struct OwnerRow {
     const char* zip = "";
     const char* email = "";
     bool deleted = false;
+};
+
+struct JudgeRow {
+    const char* number;
+    const char* first;
+    const char* last;
+    const char* state = "";
+    bool deleted = false;
+    const char* address = "";
+    const char* city = "";
+    const char* zip = "";
 };
 
 // A program folder of its own with the tables opened.
@@ -44,6 +56,27 @@ public:
             t.SetString("last", r.last);
             t.SetString("zip", r.zip);
             t.SetString("email", r.email);
+            t.Post();
+            if (r.deleted)
+                t.DeleteRec();
+        }
+        t.First();
+    }
+
+    // The judges table opened, with these rows; it ends on its first record.
+    void addJudges(const std::vector<JudgeRow>& rows)
+    {
+        dm.openJudges();
+        dbf::TTzDbf& t = dm.Judges;
+        for (const JudgeRow& r : rows) {
+            t.Append();
+            t.SetString("judgenum", r.number);
+            t.SetString("first", r.first);
+            t.SetString("last", r.last);
+            t.SetString("state", r.state);
+            t.SetString("address", r.address);
+            t.SetString("city", r.city);
+            t.SetString("zip", r.zip);
             t.Post();
             if (r.deleted)
                 t.DeleteRec();

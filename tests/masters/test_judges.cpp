@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,6 @@ const QString kPackQuestion = QStringLiteral(
     "Packing the database will permanently remove;all the records marked as \"Deleted\".;Are you sure that is what you "
     "want?");
 const QString kRemoveAllQuestion = QStringLiteral("Are you sure you want to permanently remove all Judges?");
-
-struct JudgeRow {
-    const char* number;
-    const char* first;
-    const char* last;
-    const char* state = "";
-    bool deleted = false;
-};
 
 bool isRed(const QWidget* w)
 {
@@ -67,21 +58,7 @@ protected:
         home.dm.openJudges();
     }
 
-    void addJudges(std::initializer_list<JudgeRow> rows)
-    {
-        dbf::TTzDbf& t = home.dm.Judges;
-        for (const JudgeRow& r : rows) {
-            t.Append();
-            t.SetString("judgenum", r.number);
-            t.SetString("first", r.first);
-            t.SetString("last", r.last);
-            t.SetString("state", r.state);
-            t.Post();
-            if (r.deleted)
-                t.DeleteRec();
-        }
-        t.First();
-    }
+    void addJudges(const std::vector<JudgeRow>& rows) { home.addJudges(rows); }
 
     // Five judges; Eve Olsen, 00005, the highest number, is marked deleted.
     void addFiveJudges()
@@ -191,16 +168,8 @@ TEST_F(JudgesWindow, AddGivesTheNextNumberOverEveryRecord)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OwnerHome local;
-        local.dm.openJudges();
+        local.addJudges(c.rows);
         dbf::TTzDbf& t = local.dm.Judges;
-        for (const JudgeRow& r : c.rows) {
-            t.Append();
-            t.SetString("judgenum", r.number);
-            t.SetString("last", r.last);
-            t.Post();
-            if (r.deleted)
-                t.DeleteRec();
-        }
         const int before = t.RecordCount();
         TJudgeForm form(local.dm, local.prompter);
         ASSERT_TRUE(form.activate());

@@ -14,55 +14,22 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <optional>
 #include <vector>
-
-namespace {
-
-struct JudgeRow {
-    const char* number;
-    const char* first;
-    const char* last;
-    const char* state;
-    bool deleted = false;
-    const char* address = "1 Main St";
-    const char* city = "Troy";
-    const char* zip = "12180";
-};
-
-}  // namespace
 
 class JudgeLabels : public ::testing::Test {
 protected:
     void SetUp() override { dm.openJudges(); }
 
-    void addJudges(std::initializer_list<JudgeRow> rows)
-    {
-        dbf::TTzDbf& t = dm.Judges;
-        for (const JudgeRow& r : rows) {
-            t.Append();
-            t.SetString("judgenum", r.number);
-            t.SetString("first", r.first);
-            t.SetString("last", r.last);
-            t.SetString("state", r.state);
-            t.SetString("address", r.address);
-            t.SetString("city", r.city);
-            t.SetString("zip", r.zip);
-            t.Post();
-            if (r.deleted)
-                t.DeleteRec();
-        }
-        t.First();
-    }
+    void addJudges(const std::vector<JudgeRow>& rows) { home.addJudges(rows); }
 
     // Four judges by record number: Young 1, Adams 2, Moss 3 (deleted), Baker 4.
     void addFourJudges()
     {
-        addJudges({{"00001", "Bob", "Young", "CA"},
-                   {"00002", "Cy", "Adams", "NY"},
-                   {"00003", "Di", "Moss", "TX", true},
-                   {"00004", "Ann", "Baker", "OH"}});
+        addJudges({{"00001", "Bob", "Young", "CA", false, "1 Main St", "Troy", "12180"},
+                   {"00002", "Cy", "Adams", "NY", false, "1 Main St", "Troy", "12180"},
+                   {"00003", "Di", "Moss", "TX", true, "1 Main St", "Troy", "12180"},
+                   {"00004", "Ann", "Baker", "OH", false, "1 Main St", "Troy", "12180"}});
     }
 
     static QStringList lines(const TJudgLabels& form)
