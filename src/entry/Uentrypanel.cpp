@@ -16,7 +16,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -42,7 +41,6 @@ const QString kMustEnterReg = QStringLiteral("You MUST enter a Registration Numb
 const QString kEntryFound = QStringLiteral("  Found an entry for this dog!;;   What do you want to do?;");
 const QString kGoingToExisting = QStringLiteral("Going to existing record....;;Click the EDIT button to make changes");
 const QString kNewBreed = QStringLiteral(" New Breed Specified - add to Breeds Database?");
-const QDate kBlankDate(1752, 9, 14);
 const int kHeights[] = {4, 8, 12, 16};
 
 // The owner boxes that show the owners table: field and caption.
@@ -153,13 +151,8 @@ void TEntryPanel::buildForm()
     breed_->setObjectName(QStringLiteral("breed"));
     watch(breed_);
     left->addRow(QStringLiteral("Breed (Variety)"), breed_);
-    birthdate_ = new QDateEdit(this);
+    birthdate_ = new TDateBox(prompter_, this);
     birthdate_->setObjectName(QStringLiteral("Birthdate"));
-    birthdate_->setCalendarPopup(true);
-    birthdate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    birthdate_->setMinimumDate(kBlankDate);
-    birthdate_->setSpecialValueText(QStringLiteral(" "));
-    birthdate_->setDate(kBlankDate);
     watch(birthdate_);
     left->addRow(QStringLiteral("Birthdate"), birthdate_);
     owners2_ = new QLineEdit(this);
@@ -420,12 +413,13 @@ bool TEntryPanel::leavingForCancel() const
 void TEntryPanel::setBirthdate(const QString& yyyymmdd)
 {
     const QDate date = dateFromField(yyyymmdd.trimmed());
-    birthdate_->setDate(date.isValid() ? date : kBlankDate);
+    birthdate_->setDate(date);
 }
 
 QString TEntryPanel::birthdateText() const
 {
-    return birthdate_->date() == kBlankDate ? QString() : dateToField(birthdate_->date());
+    const QDate date = birthdate_->shownDate();
+    return date.isValid() ? dateToField(date) : QString();
 }
 
 void TEntryPanel::setHeightChoice(const QString& height)
@@ -527,7 +521,7 @@ void TEntryPanel::showDeletedLook()
     const QColor base = deleted ? QColor(Qt::lightGray) : QColor(Qt::white);
     const QList<QWidget*> boxes = findChildren<QWidget*>();
     for (QWidget* w : boxes) {
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QDateEdit*>(w))
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
             continue;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, base);
@@ -957,6 +951,8 @@ bool TEntryPanel::SaveClick()
 {
     dbf::TTzDbf& t = dm_.TzDbf1;
     if (!t.Active() || !editing())
+        return false;
+    if (!birthdate_->settle())
         return false;
     const bool wasAdding = adding();
     // The height choice may still have the focus (Page Down saves without leaving it).

@@ -21,7 +21,7 @@ class Prompter;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
+class TDateBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -106,7 +106,7 @@ public:
     // "zip", "country".
     QLineEdit* ownerBox(const QString& field) const;
     QLineEdit* owners2Box() const { return owners2_; }
-    QDateEdit* birthdateBox() const { return birthdate_; }
+    TDateBox* birthdateBox() const { return birthdate_; }
     // The jump height chosen (4, 8, 12, 16) or 0.
     int heightChoice() const;
     QRadioButton* heightButton(int inches) const;
@@ -185,7 +185,7 @@ private:
     QLabel* ownerPickLabel_ = nullptr;
     QWidget* nameBoxes_ = nullptr;
     QLineEdit* owners2_ = nullptr;
-    QDateEdit* birthdate_ = nullptr;
+    TDateBox* birthdate_ = nullptr;
     QButtonGroup* heights_ = nullptr;
     QButtonGroup* food_ = nullptr;
     QPushButton* clearHeights_ = nullptr;

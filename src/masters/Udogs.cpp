@@ -170,7 +170,7 @@ TDogForm::TDogForm(Tdmod& dm, Prompter& prompter, TOwnerEditForm* ownerEdit, con
         showOwner();
     });
     // A move while a dog is being changed posts it; it passes the same checks as Save.
-    navigator_->setBeforeMove([this] { return !editing() || maySave(); });
+    navigator_->setBeforeMove([this] { return !editing() || (dateBoxesSettled(this) && maySave()); });
 
     setGridModel(new TTableModel(dm_.Dogs, prompter_, kGridColumns, this));
     layout_->addWidget(grid_, 1);
@@ -266,7 +266,7 @@ void TDogForm::showFields(bool marked)
     const QDate modified = t.Active() ? dateFromField(QString::fromStdString(t.AsDate("modified"))) : QDate();
     modifiedBox_->setText(dateText(modified));
     delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete"));
-    showMarkedLook(marked, {ownerIdBox_, modifiedBox_, breed_->lineEdit(), birthdate_->findChild<QLineEdit*>()});
+    showMarkedLook(marked, {ownerIdBox_, modifiedBox_, breed_->lineEdit(), birthdate_});
     showOwner();
 }
 

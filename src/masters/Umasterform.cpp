@@ -259,7 +259,7 @@ void TMasterForm::DeleteClick()
 void TMasterForm::SaveClick()
 {
     beforeSave();
-    if (!maySave())
+    if (!dateBoxesSettled(this) || !maySave())
         return;
     try {
         table_.Post();

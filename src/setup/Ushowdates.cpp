@@ -133,7 +133,7 @@ TShowDatesForm::TShowDatesForm(Tdmod& dm, Prompter& prompter, Mode mode, QWidget
         }
         panels_[d] = panel;
         grid->addWidget(panel, 0, day - 1);
-        connect(dates_[d], &QDateEdit::dateChanged, this, [this, day] { DateChanged(day); });
+        connect(dates_[d], &TDateBox::dateChanged, this, [this, day] { DateChanged(day); });
     }
     layout->addLayout(grid);
 
@@ -314,6 +314,8 @@ void TShowDatesForm::Day1DateExit()
 {
     if (mode_ != Mode::Maintenance || !modified_)
         return;
+    if (!dates_[0]->settle())
+        return;
     if (!dates_[0]->shownDate().isValid()) {
         prompter_.information(kNeedDate);
         dates_[0]->setFocus();
@@ -361,6 +363,8 @@ void TShowDatesForm::EditClick()
 void TShowDatesForm::SaveClick()
 {
     if (close_->hasFocus())
+        return;
+    if (!dateBoxesSettled(this))
         return;
     if (!classesVisited_) {
         prompter_.information(kNoClasses);

@@ -4,11 +4,9 @@
 
 #include "data/Uprompter.h"
 #include "data/Utexts.h"
-#include "data/Utoday.h"
 #include "data/engine/Udbf.h"
 #include "ui/Udatasource.h"
 
-#include <QCalendarWidget>
 #include <QCompleter>
 #include <QKeyEvent>
 
@@ -290,27 +288,10 @@ void TDbSpin::userChanged(int value)
 // --- TDbDate ----------------------------------------------------------------------------------------
 
 TDbDate::TDbDate(TDataSource& source, const QString& field, Prompter& prompter, QWidget* parent)
-    : QDateEdit(parent), link_(source, field, prompter)
+    : TDateBox(prompter, parent), link_(source, field, prompter)
 {
-    setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(blankDate());
-    // An empty special text would mean "none"; a single blank looks empty and counts.
-    setSpecialValueText(QStringLiteral(" "));
     connect(&source, &TDataSource::recordChanged, this, &TDbDate::showValue);
-    connect(this, &QDateEdit::dateChanged, this, &TDbDate::userChanged);
     showValue();
-}
-
-QDate TDbDate::shownDate() const
-{
-    return blank() ? QDate() : date();
-}
-
-void TDbDate::clearDate()
-{
-    if (!isReadOnly())
-        setDate(blankDate());
 }
 
 void TDbDate::showValue()
@@ -320,77 +301,25 @@ void TDbDate::showValue()
         QDate stored;
         if (link_.tableActive())
             stored = dateFromField(QString::fromStdString(link_.source().table().AsDate(link_.field())));
-        setDate(stored.isValid() ? stored : blankDate());
+        setDate(stored);
     });
 }
 
-void TDbDate::userChanged(const QDate& shown)
+bool TDbDate::textTaken(const TypedDate& read)
 {
     if (link_.refreshing())
-        return;
-    const std::string value = shown == blankDate() ? std::string() : dateToField(shown).toStdString();
-    if (!link_.userChange([&] { link_.source().table().SetDate(link_.field(), value); }))
-        showValue();
-}
-
-void TDbDate::stepBy(int steps)
-{
-    // Stepping from the blank value would walk through September 1752.
-    if (blank()) {
-        if (!isReadOnly())
-            setDate(today());
-        return;
-    }
-    QDateEdit::stepBy(steps);
-}
-
-void TDbDate::keyPressEvent(QKeyEvent* event)
-{
-    if (isReadOnly()) {
-        QDateEdit::keyPressEvent(event);
-        return;
-    }
-    const bool wholeSelected = lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text();
-    if (event->key() == Qt::Key_Delete || (event->key() == Qt::Key_Backspace && (blank() || wholeSelected))) {
-        clearDate();
-        event->accept();
-        return;
-    }
-    const QString typed = event->text();
-    if (blank() && typed.size() == 1 && typed.at(0).isDigit()) {
-        // The special text takes no digits; start from a whole date and type over its month.
-        setDate(today());
-        if (blank())
-            return;  // the source refused the change
-        setSelectedSection(QDateTimeEdit::MonthSection);
-    }
-    QDateEdit::keyPressEvent(event);
-}
-
-void TDbDate::mousePressEvent(QMouseEvent* event)
-{
-    const bool wasBlank = blank();
-    QDateEdit::mousePressEvent(event);
-    if (wasBlank && calendarPopup()) {
-        QCalendarWidget* calendar = calendarWidget();
-        if (calendar && calendar->isVisible())
-            calendar->setCurrentPage(today().year(), today().month());
-    }
-}
-
-bool TDbDate::focusNextPrevChild(bool next)
-{
-    return focusNextTabStop(this, next);
-}
-
-bool TDbDate::event(QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier))
-            return focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-    }
-    return QDateEdit::event(event);
+        return true;
+    // Every keystroke asks leave to change (a box that may not be changed takes none); the
+    // field is written once the text reads as a date or is emptied.
+    const bool whole = read.kind == TypedDate::Kind::Blank || (read.kind == TypedDate::Kind::Date && !read.shortYear);
+    const std::string value = read.kind == TypedDate::Kind::Blank ? std::string() : dateToField(read.date).toStdString();
+    if (link_.userChange([&] {
+            if (whole)
+                link_.source().table().SetDate(link_.field(), value);
+        }))
+        return true;
+    showValue();
+    return false;
 }
 
 // --- TDbPickList ------------------------------------------------------------------------------------

@@ -11,9 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include "ui/Udatebox.h"
 
 #include <functional>
 #include <vector>
@@ -122,36 +123,19 @@ private:
     TFieldLink link_;
 };
 
-// A date box with a calendar drop-down; a blank field shows an empty box.
-//
-// A QDateEdit always holds a date, so the box keeps its minimum date as the "blank" value and
-// shows it as an empty text (special value text). Typing a digit into an empty box or stepping
-// it starts from today; Delete (or Backspace over the whole text) empties it; the calendar of
-// an empty box opens on today's month.
-class TDbDate : public QDateEdit {
+// A date box bound to a date field; a blank field shows an empty box. The field takes the
+// date as soon as the text reads as one, and a blank when the box is emptied; text that is
+// no date (yet) leaves the field as it was (see TDateBox).
+class TDbDate : public TDateBox {
     Q_OBJECT
 public:
     TDbDate(TDataSource& source, const QString& field, Prompter& prompter, QWidget* parent = nullptr);
-    // The date shown, invalid when blank.
-    QDate shownDate() const;
-    // Empties the box as the user would (writes a blank date).
-    void clearDate();
-    // The date that stands for "blank".
-    static QDate blankDate() { return QDate(1752, 9, 14); }
-
-    void stepBy(int steps) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    // Tab leaves the box, as in every other box, instead of stepping through month, day and year.
-    bool focusNextPrevChild(bool next) override;
-    bool event(QEvent* event) override;
+    bool textTaken(const TypedDate& read) override;
 
 private:
-    bool blank() const { return date() == blankDate(); }
     void showValue();
-    void userChanged(const QDate& date);
 
     TFieldLink link_;
 };

@@ -1,7 +1,5 @@
 #include "ui/Ukeyprefs.h"
 
-#include <QDateTimeEdit>
-
 #include "data/Usettings.h"
 
 #include <QAbstractItemView>
@@ -98,7 +96,7 @@ bool pressIfEnabled(QAbstractButton* button)
 bool focusNextTabStop(QWidget* from, bool forward)
 {
     // The control's parent moves the focus on as the window's Tab does, past the control's own
-    // insides (a date box would step through its month, day and year instead).
+    // insides (the line edit of a pick list).
     QWidget* parent = from->parentWidget();
     if (!parent)
         return false;
@@ -117,10 +115,6 @@ bool KeyboardPrefs::eventFilter(QObject* watched, QEvent* event)
     if (widget != window_->window()->focusWidget() || !(widget == window_ || window_->isAncestorOf(widget)))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Tab leaves a date box as it leaves every other box, instead of stepping through its parts.
-    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && qobject_cast<QDateTimeEdit*>(widget)
-        && !(key->modifiers() & Qt::ControlModifier))
-        return focusNextTabStop(widget, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
     switch (keyAction(prefs_, key->key(), key->modifiers(), keyControlOf(widget))) {
     case KeyAction::None:
         return false;

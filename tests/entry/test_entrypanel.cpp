@@ -193,7 +193,7 @@ TEST_F(PanelTest, AddingAKnownDogTakesItsDataFromTheDogMasterAndSavesTheEntry)
     EXPECT_EQ(panel->heightChoice(), 12);
     EXPECT_FALSE(panel->ownerPickListShown());
     EXPECT_EQ(panel->ownerBox(QStringLiteral("city"))->text(), QStringLiteral("Troy"));
-    EXPECT_EQ(panel->birthdateBox()->date(), QDate(2004, 5, 2));
+    EXPECT_EQ(panel->birthdateBox()->shownDate(), QDate(2004, 5, 2));
     EXPECT_EQ(panel->owners2Box()->text(), QStringLiteral("Joe Smith"));
     EXPECT_FALSE(panel->memory().dogIsNew);
     EXPECT_FALSE(panel->memory().dogChanged);
@@ -219,6 +219,51 @@ TEST_F(PanelTest, AddingAKnownDogTakesItsDataFromTheDogMasterAndSavesTheEntry)
     ASSERT_EQ(dogs.RecordCount(), 1);
     EXPECT_EQ(peek(dogs, "owner2", 1).trimmed(), QStringLiteral("Joe And Sue Smith")) << "the changed dog is written back";
     EXPECT_EQ(peek(dogs, "bdate", 1), QStringLiteral("20040502"));
+}
+
+TEST_F(PanelTest, ABirthdateIsTypedWithOrWithoutSlashesAndAnImpossibleOneStopsTheSave)
+{
+    open(smithShow());
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QApplication::processEvents();
+    panel->AddClick();
+    typeReg(QStringLiteral("R-01-00001"));
+    tick(QStringLiteral("D1L1AR1"));
+    ASSERT_TRUE(panel->SaveClick());
+
+    const struct {
+        const char* typed;
+        bool saved;
+        const char* stored;  // the dog master's birthdate afterwards
+    } cases[] = {
+        {"03/15/2022", true, "20220315"},
+        {"07041999", true, "19990704"},
+        {"3/5/21", true, "20210305"},
+        {"02/30/2022", false, "20210305"},
+        {"", true, "        "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        panel->EditClick();
+        panel->birthdateBox()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), panel->birthdateBox());
+        panel->birthdateBox()->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        const int told = prompter().count(QStringLiteral("\"%1\" is not a date. Type the month, day and year as 03/15/2022 or 03152022.")
+                                              .arg(QLatin1String(c.typed)));
+        EXPECT_EQ(panel->SaveClick(), c.saved);
+        EXPECT_EQ(told + (c.saved ? 0 : 1), prompter().count(QStringLiteral("\"%1\" is not a date. Type the month, day and year as 03/15/2022 or 03152022.")
+                                                                .arg(QLatin1String(c.typed))));
+        EXPECT_EQ(peek(dm().Dogs, "bdate", 1), QLatin1String(c.stored));
+        if (!c.saved) {
+            EXPECT_EQ(panel->birthdateBox()->text(), QLatin1String(c.typed));
+            EXPECT_EQ(QApplication::focusWidget(), panel->birthdateBox());
+            panel->CancelClick();
+        }
+    }
 }
 
 TEST_F(PanelTest, LeavingTheBoxesRunsTheirHandlers)

@@ -636,7 +636,7 @@ TEST_F(DogsWindow, DeleteTogglesTheMarkAndTheLook)
     ASSERT_TRUE(form.activate());
     ASSERT_TRUE(dm.Dogs.Go(2));
     QWidget* const shownOnly[] = {form.ownerIdBox(), form.modifiedBox(), form.breedBox()->lineEdit(),
-                                  form.birthdateBox()->findChild<QLineEdit*>()};
+                                  form.birthdateBox()};
 
     form.deleteButton()->click();
     EXPECT_TRUE(dm.Dogs.Deleted());

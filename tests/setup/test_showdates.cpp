@@ -3,10 +3,12 @@
 #include "ui/Ubound.h"
 #include "ui/Unavbar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,33 @@ TEST_F(ShowDatesWindow, SavingWithoutVisitingTheClassesIsRefused)
     form.CancelClick();
     EXPECT_EQ(dm.ShowDates.RecordCount(), 0);
     EXPECT_FALSE(dm.TzDbf1.Active());
+}
+
+TEST_F(ShowDatesWindow, ADateTypedWithSlashesIsTheShowsDateAndTouchesNoOtherBox)
+{
+    TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
+    ASSERT_TRUE(form.activate());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.daysBox()->setValue(3);
+    form.DaysExit();
+    form.SpecifyClick();
+    const int level1 = form.runsBox(1, QStringLiteral("L1"))->value();
+    form.dateBox(1)->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form.dateBox(1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02/14/2027"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), form.dateBox(1));
+    EXPECT_EQ(form.dateBox(1)->shownDate(), QDate(2027, 2, 14));
+    EXPECT_EQ(form.dateBox(2)->shownDate(), QDate(2027, 2, 15));
+    EXPECT_EQ(form.dateBox(3)->shownDate(), QDate(2027, 2, 16));
+    EXPECT_EQ(form.runsBox(1, QStringLiteral("L1"))->value(), level1);
+    form.RunsExit();
+    form.SaveClick();
+    EXPECT_EQ(dm.ShowDates.Peek(dm.ShowDates.FieldNo("d1_date"), 1), "20270214");
+    EXPECT_TRUE(QFileInfo::exists(dm.folders().shows() + QStringLiteral("Show-00001-02-14-2027.dbf")));
 }
 
 TEST_F(ShowDatesWindow, ANewShowNeedsItsFirstDate)

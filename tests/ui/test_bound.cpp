@@ -367,11 +367,10 @@ TEST_F(Bound, CheckAndSpinWriteWhatTheUserSets)
     EXPECT_EQ(table.state(), State::Browse);
 }
 
-TEST_F(Bound, DateBoxGoesBetweenBlankAndADate)
+TEST_F(Bound, DateBoxWritesWholeDatesAndBlanks)
 {
     setToday(QDate(2024, 5, 6));
     auto* date = new TDbDate(*source, QStringLiteral("D1_DATE"), prompter, window.get());
-    EXPECT_TRUE(date->calendarPopup());
     EXPECT_EQ(date->text(), QStringLiteral("03/15/2008"));
     activate(*window);
     date->setFocus();
@@ -379,21 +378,32 @@ TEST_F(Bound, DateBoxGoesBetweenBlankAndADate)
     table.Next();  // Ann: blank date
     ASSERT_FALSE(date->shownDate().isValid());
     // Without auto-edit a digit changes nothing.
-    QTest::keyClicks(date, "0");
-    EXPECT_FALSE(date->shownDate().isValid());
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    EXPECT_TRUE(date->text().isEmpty());
     EXPECT_EQ(table.state(), State::Browse);
 
     source->setAutoEdit(true);
-    QTest::keyClicks(date, "03152008");
+    QTest::keyClicks(QApplication::focusWidget(), "03/15/20");
+    // A two-digit year is no date until the box is left: the field is not yet 2020.
+    EXPECT_EQ(stored(table, "D1_DATE"), "");
+    QTest::keyClicks(QApplication::focusWidget(), "08");
     EXPECT_EQ(date->shownDate(), QDate(2008, 3, 15));
     EXPECT_EQ(table.AsDate("D1_DATE"), "20080315");
-    QTest::keyClick(date, Qt::Key_Delete);
+    // Text that is no date leaves the field as it was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(table.AsDate("D1_DATE"), "20080315");
+    date->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_FALSE(date->shownDate().isValid());
-    EXPECT_TRUE(date->text().trimmed().isEmpty());
     EXPECT_EQ(stored(table, "D1_DATE"), "");
-    // Stepping an empty box starts from today, not from the blank value's date.
-    date->stepBy(1);
+    // Stepping an empty box starts from today.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(table.AsDate("D1_DATE"), "20240506");
+    // Settling writes out a two-digit year, and the field takes it.
+    date->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "7/4/19");
+    EXPECT_TRUE(date->settle());
+    EXPECT_EQ(table.AsDate("D1_DATE"), "20190704");
     date->clearDate();
     table.Post();
     EXPECT_EQ(peeked(table, "D1_DATE", 2), "");
@@ -403,6 +413,15 @@ TEST_F(Bound, DateBoxGoesBetweenBlankAndADate)
     EXPECT_EQ(table.AsDate("D1_DATE"), "20100102");
     table.Cancel();
     EXPECT_FALSE(date->shownDate().isValid());
+
+    // A read-only source: no typing, no calendar.
+    source->setReadOnly(true);
+    QTest::keyClicks(QApplication::focusWidget(), "01012020");
+    date->showCalendar();
+    EXPECT_TRUE(date->text().isEmpty());
+    EXPECT_EQ(date->calendar(), nullptr);
+    EXPECT_EQ(table.state(), State::Browse);
+    EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST_F(Bound, PickListCompletesTypingToTheItemsSpelling)
