@@ -56,6 +56,10 @@ void checkTable(const QString& home, const QString& path, tables::Folder folder,
     }
     for (const std::string& line : t.OpenReport())
         report(QString::fromStdString(line));
+    if (t.CodePage() != dbf::kWindows1252)
+        report(QStringLiteral("is in %1, not Windows-1252; the program converts it to Windows-1252 (keeping the original "
+                              "as .BAK) when it opens it")
+                   .arg(QString::fromStdString(t.CodePageName())));
     if (def) {
         const QStringList faults = structureFaults(t, *def);
         for (const QString& fault : faults)

@@ -123,6 +123,14 @@ void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QSt
     table.SetFieldDefs(def.fields);
     table.SetExclusive(true);
     table.Open();
+    // A table another program wrote in another code page is rewritten in Windows-1252 before
+    // anything is indexed or changed in it; the open report tells the secretary.
+    try {
+        table.ConvertToWindows1252();
+    } catch (const dbf::DbfError&) {
+        table.Close();
+        throw;
+    }
     if (!def.tags.empty() && !indexFile.isEmpty()) {
         const std::string index = local(folders_.indexes() + indexFile);
         table.MakeIndex(index, def.tags);

@@ -121,7 +121,8 @@ public:
 
 private:
     // Opens a table of the program: file (found in any case of its name), structure for a
-    // missing file, exclusive, tags rebuilt into the index folder, its order, first record.
+    // missing file, exclusive, converted to Windows-1252 when another program saved it in
+    // another code page, tags rebuilt into the index folder, its order, first record.
     void openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& file, const QString& indexFile);
     // A table with a fixed file in the master or program-data folder.
     void openMaster(dbf::TTzDbf& table, const tables::TableDef& def);

@@ -1,5 +1,7 @@
 #include "TempHome.h"
+#include "ScriptedPrompter.h"
 #include "data/Ucheck.h"
+#include "data/Udemo.h"
 #include "data/Udump.h"
 #include "data/Utables.h"
 
@@ -146,4 +148,34 @@ TEST(Check, ADamagedSettingsFileIsReportedAndLeftAsItIs)
         EXPECT_EQ(home.readFile(QStringLiteral("gendefs.ini")), c.content) << c.name;
         EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/gendefs.ini.damaged"))) << c.name;
     }
+}
+
+// A table another program saved in DOS code page 437 is named with its code page, its values
+// are still read in that code page, and the check converts nothing.
+TEST(Check, ATableInAnotherCodePageIsNamedAndReadInItsCodePage)
+{
+    TempHome home;
+    ScriptedPrompter prompter;
+    ASSERT_EQ(makeDemoFolder(home.path(), {12, 1, 3}, prompter).error, QString());
+    const QString dogs = home.path() + QStringLiteral("/userdata/dogmaster2.dbf");
+    {
+        dbf::TTzDbf t;
+        t.SetDbfFileName(dogs.toStdString());
+        t.Open();
+        t.Go(1);
+        t.SetString("dog", "Zoë's Flèche");
+        t.SetString("callname", "Bl\x1b" "é");
+        t.Post();
+    }
+    const QByteArray in437 = home.rewriteInCodePage(QStringLiteral("userdata/dogmaster2.dbf"), 437, 0x01);
+    const FolderCheck result = checkProgramFolder(home.path());
+    EXPECT_EQ(result.problems,
+              (QStringList{QStringLiteral("userdata/dogmaster2.dbf: is in DOS code page 437, not Windows-1252; the program "
+                                          "converts it to Windows-1252 (keeping the original as .BAK) when it opens it"),
+                           QStringLiteral("userdata/dogmaster2.dbf: record 1, field CALLNAME: \"Bl<1B>é%1\" holds the "
+                                          "control byte 0x1B")
+                               .arg(QString(16, QLatin1Char(' ')))}));
+    EXPECT_TRUE(dumped(dogs, {}).find("\tZoë's Flèche\t") != std::string::npos);
+    EXPECT_EQ(home.readFile(QStringLiteral("userdata/dogmaster2.dbf")), in437);
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/userdata/dogmaster2.BAK")));
 }

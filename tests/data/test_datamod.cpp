@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -437,4 +438,53 @@ TEST(DataModule, StartUpOnAFullDiskTellsOfTheIndexFilesInOneBox)
             << index.toStdString();
     EXPECT_EQ(dm.Dogs.CurrentTag(), "REGNUM");
     EXPECT_EQ(dm.Owners.CurrentTag(), "NAME");
+}
+
+// A master another program saved in DOS code page 850 is converted once, when the program opens
+// it: start-up tells the secretary in its one box, the original is kept beside it, the text
+// and the index read right and the table takes changes again.
+TEST(DataModule, AMasterInAnotherCodePageIsConvertedOnceWhenOpened)
+{
+    TempHome home;
+    {
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        for (const auto& [id, first, last] :
+             {std::tuple{"00001", "Françoise", "Müller"}, std::tuple{"00002", "Ann", "Adams"}}) {
+            dm.Owners.Append();
+            dm.Owners.SetString("owner_id", id);
+            dm.Owners.SetString("first", first);
+            dm.Owners.SetString("last", last);
+            dm.Owners.Post();
+        }
+    }
+    const QByteArray in850 = home.rewriteInCodePage(QStringLiteral("userdata/Owners2.dbf"), 850, 0x02);
+    {
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        const QString backup = dm.folders().userData() + QStringLiteral("Owners2.BAK");
+        ASSERT_EQ(prompter.shown().size(), 1U) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompter.shown()[0].kind, ScriptedPrompter::Kind::Information);
+        EXPECT_EQ(prompter.shown()[0].text,
+                  QStringLiteral("Owners2.dbf: was in DOS code page 850 and has been converted to Windows-1252, the code "
+                                 "page the program keeps its tables in; the original file is kept as %1")
+                      .arg(backup));
+        EXPECT_EQ(home.readFile(QStringLiteral("userdata/Owners2.BAK")), in850);
+        EXPECT_EQ(home.readFile(QStringLiteral("userdata/Owners2.dbf"))[29], '\x03');
+        EXPECT_EQ(dm.Owners.CodePage(), dbf::kWindows1252);
+        EXPECT_EQ(dm.Owners.CurrentTag(), "NAME");
+        ASSERT_TRUE(dm.Owners.Find("MÜLLER"));
+        EXPECT_EQ(QString::fromStdString(dm.Owners.AsString("first")).trimmed(), QStringLiteral("Françoise"));
+        dm.Owners.SetString("city", "Zürich");
+        EXPECT_NO_THROW(dm.Owners.Post());
+    }
+    ScriptedPrompter next;
+    Tdmod again(home.path(), next);
+    ASSERT_TRUE(again.startUp());
+    EXPECT_TRUE(next.shown().empty()) << next.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(again.folders().userData() + QStringLiteral("Owners2-2.BAK")));
+    ASSERT_TRUE(again.Owners.Find("MÜLLER"));
+    EXPECT_EQ(QString::fromStdString(again.Owners.AsString("city")).trimmed(), QStringLiteral("Zürich"));
 }

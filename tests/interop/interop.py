@@ -141,6 +141,37 @@ missing = subprocess.run([cli, "print", "team-labels", "--home", demo, "--show",
                          capture_output=True, text=True)
 expect("a show that is not there", missing.returncode, 1)
 
+# A master another program saved in DOS code page 850: check names it, the program converts it
+# when it opens the folder, and dbfread reads the converted table and the copy kept of the
+# original alike.
+owners_path = os.path.join(demo, "userdata", "Owners2.dbf")
+with open(owners_path, "rb") as f:
+    raw = bytearray(f.read())
+start = raw[8] | raw[9] << 8
+raw[start:] = raw[start:].decode("cp1252").encode("cp850")
+raw[29] = 0x02
+first_at = start + 1
+for field in dbfread.DBF(owners_path).fields:
+    if field.name == "FIRST":
+        raw[first_at:first_at + field.length] = "Zoë Øster".encode("cp850").ljust(field.length)
+        break
+    first_at += field.length
+with open(owners_path, "wb") as f:
+    f.write(raw)
+checked = subprocess.run([cli, "check", demo], capture_output=True, text=True)
+expect("check names the 850 table", "userdata/Owners2.dbf: is in DOS code page 850, not Windows-1252" in checked.stdout,
+       True)
+foreign = dbfread.DBF(owners_path, char_decode_errors="strict")
+expect("the 850 table as dbfread reads it", (foreign.encoding, list(foreign)[0]["FIRST"]), ("cp850", "Zoë Øster"))
+before = [dict(r) for r in foreign]
+opened = subprocess.run([cli, "list", "breeds-entered", "--home", demo, "--show", "1", "--txt", breeds],
+                        capture_output=True, text=True)
+expect("conversion told", (opened.returncode, "Owners2.dbf: was in DOS code page 850" in opened.stderr), (0, True))
+converted = dbfread.DBF(owners_path, char_decode_errors="strict")
+expect("converted table", (converted.encoding, [dict(r) for r in converted]), ("cp1252", before))
+backup = dbfread.DBF(os.path.join(demo, "userdata", "Owners2.BAK"), char_decode_errors="strict")
+expect("original kept", (backup.encoding, [dict(r) for r in backup]), ("cp850", before))
+
 for f in failures:
     print("FAIL", f)
 print(f"{0 if failures else 1} passed, {len(failures)} failed")

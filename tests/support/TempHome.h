@@ -17,6 +17,10 @@ public:
     // Writes a file below the program folder, making its folders; returns its full path.
     QString writeFile(const QString& relativePath, const QByteArray& bytes) const;
     QByteArray readFile(const QString& relativePath) const;
+    // Rewrites a table below the program folder as a program working in another single-byte
+    // code page would have saved it: its text in that code page, its language-driver byte set.
+    // Returns the new bytes.
+    QByteArray rewriteInCodePage(const QString& relativePath, int codePage, unsigned char languageDriver) const;
 
 private:
     QTemporaryDir dir_;

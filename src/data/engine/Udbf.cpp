@@ -163,14 +163,6 @@ bool knownType(char t)
     return t == 'C' || t == 'N' || t == 'F' || t == 'D' || t == 'L' || t == 'M';
 }
 
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(upperCp1252(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string readWholeFile(const std::string& path, std::FILE* file)
 {
     std::error_code ec;
@@ -187,7 +179,7 @@ std::string readWholeFile(const std::string& path, std::FILE* file)
 // Reads and checks the header of a table file; bytes holds the file from its start, at least
 // up to the end of the header. The header length must be where the field descriptors end
 // (some writers pad it with NULs): anything else would read every record out of line.
-TableStructure parseStructure(const std::string& path, const std::string& bytes)
+TableStructure parseStructure(const std::string& path, const std::string& bytes, const CodePageText& text)
 {
     if (bytes.size() < 33)
         fail(path, "is too short to be a dBASE table (" + std::to_string(bytes.size()) + " bytes)");
@@ -211,13 +203,12 @@ TableStructure parseStructure(const std::string& path, const std::string& bytes)
                            + " bytes, which does not hold whole field descriptors");
         dbf::Field f;
         const char* nameStart = bytes.data() + at;
-        f.name = std::string(nameStart, strnlen(nameStart, 11));
-        f.name = upper(f.name);
+        f.name = upperUtf8(text.toUtf8(std::string_view(nameStart, strnlen(nameStart, 11))));
         f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[at + 11])));
         f.length = static_cast<unsigned char>(bytes[at + 16]);
         f.decimals = static_cast<unsigned char>(bytes[at + 17]);
         f.offset = offset;
-        const std::string which = "field " + std::to_string(fields.size() + 1) + " (" + cp1252ToUtf8(f.name) + ")";
+        const std::string which = "field " + std::to_string(fields.size() + 1) + " (" + f.name + ")";
         if (!knownType(f.type))
             fail(path, which + " has type '" + std::string(1, bytes[at + 11]) + "', which dBASE IV does not define");
         if (f.length == 0 || (f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1))
@@ -243,7 +234,7 @@ TableStructure parseStructure(const std::string& path, const std::string& bytes)
     if (static_cast<std::size_t>(offset) != recLen)
         fail(path, "has a record length of " + std::to_string(recLen) + " bytes, but its fields add up to "
                        + std::to_string(offset));
-    return {std::move(fields), static_cast<int>(headerLen), static_cast<int>(recLen), u32(bytes, 4)};
+    return {std::move(fields), static_cast<int>(headerLen), static_cast<int>(recLen), u32(bytes, 4), text.codePage()};
 }
 
 // A control byte in a text (trailing NULs, which some writers pad with, aside).
@@ -261,7 +252,8 @@ std::string controlByteFault(std::string_view raw)
 }
 
 // A raw value as UTF-8 with each control byte shown as <NN>, so a report never carries one.
-std::string printable(std::string_view raw)
+// (No code page uses a byte below 0x20 inside a character.)
+std::string printable(std::string_view raw, const CodePageText& codePage)
 {
     std::string text;
     for (const char c : raw) {
@@ -273,7 +265,120 @@ std::string printable(std::string_view raw)
             text += c;
         }
     }
-    return cp1252ToUtf8(text);
+    return codePage.toUtf8(text);
+}
+
+std::string lowerAscii(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 0x20);
+    }
+    return s;
+}
+
+// The file of this name in dir, found without regard to case as on the systems tables come
+// from (the name exactly as given first).
+std::optional<fs::path> fileIgnoringCase(const fs::path& dir, const std::string& name)
+{
+    std::error_code ec;
+    if (fs::exists(dir / name, ec))
+        return dir / name;
+    const std::string wanted = lowerAscii(name);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (lowerAscii(it->path().filename().string()) == wanted)
+            return it->path();
+    }
+    return std::nullopt;
+}
+
+fs::path folderOf(const std::string& path)
+{
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+struct FoundCodePage {
+    int codePage = kWindows1252;
+    std::string cpgFile;             // "" when there is none
+    std::vector<std::string> notes;  // what could not be used, for the open report
+};
+
+// A .cpg file beside the table names its code page; without one (or with one that names none
+// the program knows) the language-driver byte does.
+FoundCodePage findCodePage(const std::string& path, unsigned char languageDriver)
+{
+    FoundCodePage found;
+    std::string cpgFault;
+    if (const auto cpg = fileIgnoringCase(folderOf(path), fs::path(path).stem().string() + ".cpg")) {
+        found.cpgFile = cpg->string();
+        std::string text(256, '\0');
+        std::FILE* in = std::fopen(found.cpgFile.c_str(), "rb");
+        if (!in) {
+            cpgFault = std::string("cannot be read (") + std::strerror(errno) + ")";
+        } else {
+            text.resize(std::fread(text.data(), 1, text.size(), in));
+            const bool readFailed = std::ferror(in) != 0;
+            std::fclose(in);
+            if (readFailed) {
+                cpgFault = "cannot be read";
+            } else if (const auto named = codePageOfCpg(text)) {
+                found.codePage = *named;
+                return found;
+            } else {
+                cpgFault = "says \"" + printable(trimmed(text).substr(0, 40), CodePageText())
+                           + "\", which is no code page the program knows";
+            }
+        }
+    }
+    const std::optional<int> byByte = codePageOfLanguageDriver(languageDriver);
+    found.codePage = byByte.value_or(kWindows1252);
+    if (!cpgFault.empty())
+        found.notes.push_back("its code page file " + fs::path(found.cpgFile).filename().string() + " " + cpgFault
+                              + "; its text is read in " + codePageName(found.codePage)
+                              + (byByte ? ", as its header says" : ""));
+    if (!byByte) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", languageDriver);
+        found.notes.push_back(std::string("its language driver byte ") + hex
+                              + " names no code page the program knows; its text is read as Windows-1252");
+    }
+    return found;
+}
+
+CodePageText textOf(const std::string& path, int codePage)
+{
+    try {
+        return CodePageText(codePage);
+    } catch (const std::exception&) {
+        fail(path, "is in " + codePageName(codePage) + ", which this system cannot convert");
+    }
+}
+
+unsigned char languageDriverOf(const std::string& header)
+{
+    return header.size() > 29 ? static_cast<unsigned char>(header[29]) : 0;
+}
+
+// Writes a whole file into a temporary file beside path and renames it over path, so the old
+// file stays whole until the new one is complete.
+void replaceWhole(const std::string& path, const std::string& bytes)
+{
+    const std::string temp = path + ".tmp";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && syncToDisk(out);
+    if (std::fclose(out) != 0 || !ok) {
+        std::remove(temp.c_str());
+        fail(path, "could not be written completely");
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        fail(path, "could not be replaced (" + ec.message() + ")");
+    }
 }
 
 }  // namespace
@@ -290,7 +395,7 @@ TableStructure readStructure(const std::string& path)
         bytes.resize(32 + std::fread(bytes.data() + 32, 1, bytes.size() - 32, file));
     }
     std::fclose(file);
-    return parseStructure(path, bytes);
+    return parseStructure(path, bytes, textOf(path, findCodePage(path, languageDriverOf(bytes)).codePage));
 }
 
 // --- Tags ------------------------------------------------------------------------------------
@@ -304,7 +409,7 @@ struct TTzDbf::Tag {
     std::vector<unsigned> order;  // record numbers in tag order
 
     Tag(const TagDef& d, KeyExpr e)
-        : name(upper(d.name)), def(d), expr(std::move(e)), keyLen(static_cast<std::size_t>(expr.width()))
+        : name(upperUtf8(d.name)), def(d), expr(std::move(e)), keyLen(static_cast<std::size_t>(expr.width()))
     {
     }
 
@@ -521,7 +626,7 @@ int TTzDbf::redoJournal(std::string& bytes) const
     std::fclose(in);
     TableStructure shape;
     try {
-        shape = parseStructure(fileName_, bytes);
+        shape = parseStructure(fileName_, bytes, CodePageText());
     } catch (const DbfError&) {
         return 0;  // the file itself is refused by the open that follows
     }
@@ -549,7 +654,12 @@ int TTzDbf::redoJournal(std::string& bytes) const
 void TTzDbf::readFile(std::string bytes)
 {
     openReport_.clear();
-    TableStructure shape = parseStructure(fileName_, bytes);
+    FoundCodePage found = findCodePage(fileName_, languageDriverOf(bytes));
+    CodePageText text = textOf(fileName_, found.codePage);
+    TableStructure shape = parseStructure(fileName_, bytes, text);
+    text_ = std::move(text);
+    cpgFile_ = std::move(found.cpgFile);
+    openReport_ = std::move(found.notes);
     const std::size_t headerLen = static_cast<std::size_t>(shape.headerLength);
     const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
 
@@ -628,7 +738,7 @@ void TTzDbf::createFile() const
     header[29] = static_cast<char>(kLanguageDriver1252);
     std::size_t at = 32;
     for (const dbf::Field& f : fields) {
-        const std::string name = upper(f.name).substr(0, 10);
+        const std::string name = upperUtf8(f.name).substr(0, 10);
         std::memcpy(header.data() + at, name.data(), name.size());
         header[at + 11] = f.type;
         header[at + 16] = static_cast<char>(f.length);
@@ -642,29 +752,14 @@ void TTzDbf::createFile() const
     shape.writeWhole(fileName_, 0, {});
 }
 
-// Writes a whole table into a temporary file beside path and renames it over path, so the
-// old file stays whole until the new one is complete.
 void TTzDbf::writeWhole(const std::string& path, int recordCount, const std::string& records) const
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
-    std::string header = headerBytes(recordCount);
-    header[28] = 0;  // no production index beside the table
-    const bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size()
-                    && std::fwrite(records.data(), 1, records.size(), out) == records.size()
-                    && std::fputc(kEndMark, out) != EOF && syncToDisk(out);
-    if (std::fclose(out) != 0 || !ok) {
-        std::remove(temp.c_str());
-        fail(path, "could not be written completely");
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        fail(path, "could not be replaced (" + ec.message() + ")");
-    }
+    std::string bytes = headerBytes(recordCount);
+    bytes[28] = 0;  // no production index beside the table
+    bytes.reserve(bytes.size() + records.size() + 1);
+    bytes += records;
+    bytes += kEndMark;
+    replaceWhole(path, bytes);
 }
 
 void TTzDbf::reopenAfterReplace()
@@ -677,6 +772,126 @@ void TTzDbf::reopenAfterReplace()
         throw TableInUse(fileLabel(fileName_), "was taken by another running copy of the program");
     }
     file_ = file;
+}
+
+void TTzDbf::requireWindows1252() const
+{
+    if (CodePage() != kWindows1252)
+        fail(fileName_, "is in " + CodePageName() + ", not Windows-1252; it is only read until it has been converted");
+}
+
+// name.BAK, else name-2.BAK, name-3.BAK, ...: a copy kept earlier is never written over.
+std::string TTzDbf::backupName() const
+{
+    const fs::path folder = folderOf(fileName_);
+    const std::string stem = fs::path(fileName_).stem().string();
+    for (int n = 1;; ++n) {
+        const std::string name = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".BAK";
+        if (!fileIgnoringCase(folder, name))
+            return (folder / name).string();
+    }
+}
+
+bool TTzDbf::ConvertToWindows1252()
+{
+    ensureBrowse();
+    if (CodePage() == kWindows1252)
+        return false;
+    if (!exclusive_)
+        fail(fileName_, "is not open exclusive, so it cannot be converted to Windows-1252");
+    const std::string from = CodePageName();
+
+    // Field names and character fields are text; the other types hold only ASCII. Every
+    // character takes at least one byte in any code page, so the 1252 text always fits.
+    int replaced = 0;
+    std::vector<std::string> places;  // the first few, of placeCount
+    int placeCount = 0;
+    constexpr std::size_t kPlacesNamed = 5;
+    auto convert = [&](std::string_view raw, const std::string& place) {
+        int here = 0;
+        std::string text = utf8ToCp1252Replacing(text_.toUtf8(raw), here);
+        if (here > 0) {
+            replaced += here;
+            ++placeCount;
+            if (places.size() < kPlacesNamed)
+                places.push_back(place);
+        }
+        return text;
+    };
+    std::string header = header_;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        char* name = header.data() + 32 + 32 * i;
+        std::string text =
+            convert(std::string_view(name, strnlen(name, 11)), "the name of field " + std::to_string(i + 1));
+        text.resize(11, '\0');
+        std::memcpy(name, text.data(), 11);
+    }
+    header[29] = static_cast<char>(kLanguageDriver1252);
+    std::string converted = data_;
+    for (int rec = 1; rec <= count_; ++rec) {
+        char* r = converted.data() + static_cast<std::size_t>(rec - 1) * static_cast<std::size_t>(recLen_);
+        for (const dbf::Field& f : fields_) {
+            if (f.type != 'C')
+                continue;
+            const auto width = static_cast<std::size_t>(f.length);
+            std::string text = convert(std::string_view(r + f.offset, width),
+                                       "record " + std::to_string(rec) + ", field " + f.name);
+            text.resize(width, ' ');
+            std::memcpy(r + f.offset, text.data(), width);
+        }
+    }
+
+    // The copy holds the file's bytes as they are, whatever the open made of them.
+    const std::string backup = backupName();
+    replaceWhole(backup, readWholeFile(fileName_, file_));
+    forgetJournal();
+    const std::string before = header_;
+    header_ = header;
+    try {
+        writeWhole(fileName_, count_, converted);
+    } catch (const DbfError&) {
+        header_ = before;
+        std::error_code ignored;
+        fs::remove(backup, ignored);
+        throw;
+    }
+    text_ = CodePageText();
+    std::string report = "was in " + from + " and has been converted to Windows-1252, the code page the program "
+                         "keeps its tables in; the original file is kept as " + backup;
+    if (replaced > 0) {
+        report += "; " + std::to_string(replaced) + (replaced == 1 ? " character" : " characters")
+                  + " that Windows-1252 does not have became \"?\", in ";
+        for (std::size_t i = 0; i < places.size(); ++i)
+            report += (i == 0 ? "" : "; ") + places[i];
+        const int more = placeCount - static_cast<int>(places.size());
+        if (more > 0)
+            report += " and " + std::to_string(more) + " more " + (more == 1 ? "field" : "fields");
+    }
+    // A code page file left saying the old code page would have the next open read the
+    // converted text wrongly; it now says what the table holds.
+    if (!cpgFile_.empty()) {
+        const std::string cpgName = fs::path(cpgFile_).filename().string();
+        try {
+            replaceWhole(cpgFile_, "1252");
+            report += "; its code page file " + cpgName + " now says 1252";
+        } catch (const DbfError&) {
+            std::error_code ec;
+            if (fs::remove(cpgFile_, ec))
+                report += "; its code page file " + cpgName + " could not be rewritten and has been removed";
+            else
+                report += "; its code page file " + cpgName
+                          + " could not be rewritten or removed: remove it before the table is opened again";
+        }
+    }
+    openReport_.push_back(report);
+    std::fclose(file_);
+    file_ = nullptr;
+    data_ = std::move(converted);
+    fields_ = parseStructure(fileName_, header_, text_).fields;
+    reopenAfterReplace();
+    rebuildTags();
+    First();
+    return true;
 }
 
 void TTzDbf::Close()
@@ -699,6 +914,8 @@ void TTzDbf::Close()
     }
     tags_.clear();
     order_ = nullptr;
+    text_ = CodePageText();
+    cpgFile_.clear();
     data_.clear();
     data_.shrink_to_fit();
     count_ = 0;
@@ -764,7 +981,7 @@ void TTzDbf::SetOrderToTag(const std::string& name)
     if (name.empty()) {
         order_ = nullptr;
     } else {
-        const std::string wanted = upper(name);
+        const std::string wanted = upperUtf8(name);
         auto it = std::find_if(tags_.begin(), tags_.end(), [&](const auto& t) { return t->name == wanted; });
         if (!indexAttached_ || it == tags_.end())
             fail(fileName_, "has no index tag " + name);
@@ -790,7 +1007,7 @@ std::string TTzDbf::CurrentKey() const
 {
     if (!order_ || cur_ == 0)
         return {};
-    return cp1252ToUtf8(std::string_view(order_->key(static_cast<unsigned>(cur_)), order_->keyLen));
+    return text_.toUtf8(std::string_view(order_->key(static_cast<unsigned>(cur_)), order_->keyLen));
 }
 
 // --- Moving ------------------------------------------------------------------------------------
@@ -961,7 +1178,7 @@ bool TTzDbf::goFound(std::string_view key, bool whole)
     ensureBrowse();
     if (!order_)
         return false;
-    auto encoded = utf8ToCp1252(key);
+    auto encoded = text_.fromUtf8(key);
     if (!encoded)
         return false;
     if (whole && encoded->size() < order_->keyLen)
@@ -988,10 +1205,10 @@ bool TTzDbf::FindExact(std::string_view key)
 
 int TTzDbf::FindRecNo(const std::string& tag, std::string_view key) const
 {
-    const std::string wanted = upper(tag);
+    const std::string wanted = upperUtf8(tag);
     for (const auto& t : tags_) {
         if (t->name == wanted) {
-            const auto encoded = utf8ToCp1252(key);
+            const auto encoded = text_.fromUtf8(key);
             const int pos = encoded ? findIn(*t, *encoded) : -1;
             return pos < 0 ? 0 : static_cast<int>(t->order[static_cast<std::size_t>(pos)]);
         }
@@ -1015,7 +1232,7 @@ const dbf::Field& TTzDbf::FieldInfo(int i) const
 
 int TTzDbf::FieldNo(std::string_view name) const
 {
-    const std::string wanted = upper(name);
+    const std::string wanted = upperUtf8(name);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].name == wanted)
             return static_cast<int>(i) + 1;
@@ -1049,7 +1266,7 @@ std::string TTzDbf::AsString(int field) const
     const std::string_view raw(current() + f.offset, static_cast<std::size_t>(f.length));
     if (f.type == 'L')
         return trueMark(raw[0]) ? "T" : "F";
-    return cp1252ToUtf8(raw);
+    return text_.toUtf8(raw);
 }
 
 long long TTzDbf::AsInteger(std::string_view field) const
@@ -1100,6 +1317,7 @@ void TTzDbf::beginChange()
 void TTzDbf::setRaw(int index, const std::string& bytes)
 {
     const dbf::Field& f = fields_[static_cast<std::size_t>(index)];
+    requireWindows1252();
     beginChange();
     std::memcpy(buffer_.data() + f.offset, bytes.data(), static_cast<std::size_t>(f.length));
 }
@@ -1108,6 +1326,7 @@ void TTzDbf::SetString(std::string_view field, std::string_view utf8)
 {
     const int index = fieldIndex(field);
     const dbf::Field& f = fields_[static_cast<std::size_t>(index)];
+    requireWindows1252();
     const auto encoded = utf8ToCp1252(utf8);
     if (!encoded)
         fail(fileName_, "field " + f.name + " cannot hold \"" + std::string(utf8)
@@ -1162,7 +1381,7 @@ std::string TTzDbf::Peek(int field, int recNo) const
     if (field == 0)
         return std::string(1, record(recNo)[0] == '*' ? '*' : ' ');
     const dbf::Field& f = FieldInfo(field);
-    return cp1252ToUtf8(std::string_view(record(recNo) + f.offset, static_cast<std::size_t>(f.length)));
+    return text_.toUtf8(std::string_view(record(recNo) + f.offset, static_cast<std::size_t>(f.length)));
 }
 
 bool TTzDbf::PeekLogical(int field, int recNo) const
@@ -1202,6 +1421,7 @@ void TTzDbf::writeHeader()
 
 void TTzDbf::storeBuffer(int recNo, bool appended)
 {
+    requireWindows1252();
     const std::string before = appended ? std::string() : std::string(record(recNo), static_cast<std::size_t>(recLen_));
     if (appended) {
         data_.append(buffer_);
@@ -1293,6 +1513,7 @@ void TTzDbf::ReplaceRec()
 void TTzDbf::DeleteRec()
 {
     ensureBrowse();
+    requireWindows1252();
     if (cur_ == 0)
         return;
     record(cur_)[0] = '*';
@@ -1307,6 +1528,7 @@ void TTzDbf::DeleteRec()
 void TTzDbf::RecallRec()
 {
     ensureBrowse();
+    requireWindows1252();
     if (cur_ == 0)
         return;
     record(cur_)[0] = ' ';
@@ -1326,6 +1548,7 @@ void TTzDbf::rebuildTags()
 void TTzDbf::Zap()
 {
     ensureBrowse();
+    requireWindows1252();
     forgetJournal();  // its record numbers belong to the table being replaced
     writeWhole(fileName_, 0, {});
     std::fclose(file_);
@@ -1341,6 +1564,7 @@ void TTzDbf::Zap()
 void TTzDbf::Pack()
 {
     ensureBrowse();
+    requireWindows1252();
     std::string kept;
     kept.reserve(data_.size());
     int keptCount = 0;
@@ -1385,6 +1609,7 @@ void TTzDbf::CopyStruTo(const std::string& path) const
 int TTzDbf::AppendFrom(const std::string& path)
 {
     ensureBrowse();
+    requireWindows1252();
     TTzDbf source;
     source.SetDbfFileName(path);
     source.SetExclusive(false);
@@ -1407,8 +1632,19 @@ int TTzDbf::AppendFrom(const std::string& path)
         for (const auto& [sf, tf] : pairs) {
             const std::string_view raw(from + sf->offset, static_cast<std::size_t>(sf->length));
             std::string_view text = raw;
-            if ((sf->type == 'N' || sf->type == 'F') && !parseNumber(raw))
+            std::string transcoded;
+            if ((sf->type == 'N' || sf->type == 'F') && !parseNumber(raw)) {
                 text = {};  // an unreadable number stays blank rather than stopping the copy
+            } else if (source.CodePage() != kWindows1252) {
+                const std::string utf8 = source.text_.toUtf8(raw);
+                const auto encoded = utf8ToCp1252(utf8);
+                if (!encoded)
+                    fail(fileName_, "record " + std::to_string(rec) + " of " + fileLabel(path) + ": field " + sf->name
+                                        + " holds \"" + std::string(trimmed(utf8))
+                                        + "\", which has characters Windows-1252 does not have");
+                transcoded = *encoded;
+                text = transcoded;
+            }
             const Formatted value = formatText(*tf, text);
             if (!value.error.empty())
                 fail(fileName_, "record " + std::to_string(rec) + " of " + fileLabel(path) + ": " + value.error);
@@ -1442,7 +1678,7 @@ std::vector<ValueProblem> TTzDbf::CheckValues() const
     for (int rec = 1; rec <= count_; ++rec) {
         const char* r = record(rec);
         if (r[0] != ' ' && r[0] != '*')
-            problems.push_back({rec, "", printable(std::string_view(r, 1)), "is not a deletion mark"});
+            problems.push_back({rec, "", printable(std::string_view(r, 1), text_), "is not a deletion mark"});
         for (const dbf::Field& f : fields_) {
             const std::string_view raw(r + f.offset, static_cast<std::size_t>(f.length));
             std::string fault;
@@ -1455,7 +1691,7 @@ std::vector<ValueProblem> TTzDbf::CheckValues() const
             else if (f.type == 'C')
                 fault = controlByteFault(raw);
             if (!fault.empty())
-                problems.push_back({rec, f.name, printable(raw), fault});
+                problems.push_back({rec, f.name, printable(raw, text_), fault});
         }
     }
     return problems;

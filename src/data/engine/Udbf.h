@@ -4,11 +4,12 @@
 // every change. The whole table is held in memory; every write goes to the file at once (the
 // record, then the header), after a copy of the record in a journal beside the table (name.jnl,
 // there while the table is open), so a table killed at any moment still opens with every posted
-// record and no record half written. Text is Windows-1252 on disk and UTF-8 through this
-// interface.
+// record and no record half written. Text is UTF-8 through this interface; on disk it is in the
+// table's code page, Windows-1252 for every table the program writes.
 //
 // Errors are thrown as DbfError. A file that is refused on open is never written to.
 
+#include "data/engine/Ucodepage.h"
 #include "data/engine/Ufield.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ struct TableStructure {
     int headerLength = 0;
     int recordLength = 0;
     unsigned recordCount = 0;  // as the header says; the file may hold another number
+    int codePage = kWindows1252;  // as TTzDbf::CodePage finds it
 };
 
 // Reads the header of a table file without opening it as a table; throws DbfError when the
@@ -77,6 +79,22 @@ public:
     // What Open and MakeIndex found and worked around (a record count that disagrees with the
     // file size, a damaged deletion mark, an index file that could not be saved).
     const std::vector<std::string>& OpenReport() const { return openReport_; }
+
+    // --- Code page ---------------------------------------------------------------------------
+    // The code page the text is read in: the one a .cpg file beside the table names (same
+    // name, extension in any case), else the one its language-driver byte names, else
+    // Windows-1252. A .cpg file or a byte the program does not know is told in OpenReport.
+    // A table in another code page than Windows-1252 is only read: every change to it throws
+    // DbfError naming its code page until ConvertToWindows1252 has rewritten it.
+    int CodePage() const { return text_.codePage(); }
+    std::string CodePageName() const { return codePageName(CodePage()); }
+    // Rewrites a table open exclusive from another code page into Windows-1252 (language
+    // driver 0x03), after a copy of the file as it was beside it as name.BAK (name-2.BAK,
+    // name-3.BAK, ... when that name is taken). A character 1252 lacks becomes '?'. A .cpg file
+    // beside the table is rewritten to say 1252. What was done is told in OpenReport. False,
+    // and nothing done, for a table in 1252 already. Throws DbfError when the table is not open
+    // exclusive or the copy or the table cannot be written; the table file is then as it was.
+    bool ConvertToWindows1252();
 
     // --- Index tags --------------------------------------------------------------------------
     // Builds every tag of the list over the table and writes them into a fresh index file,
@@ -144,7 +162,8 @@ public:
 
     // Setting a field first puts a browsing table into edit state (insert state when there is
     // no current record). Text that Windows-1252 cannot hold, or a number too wide for its
-    // field, throws DbfError naming the field; the buffer is left unchanged then.
+    // field, throws DbfError naming the field; the buffer is left unchanged then. So does any
+    // value for a table in another code page.
     void SetString(std::string_view field, std::string_view utf8);
     void SetInteger(std::string_view field, long long value);
     void SetFloat(std::string_view field, double value);
@@ -178,7 +197,9 @@ public:
     // Creates an empty table with this structure (replacing path).
     void CopyStruTo(const std::string& path) const;
     // Appends every record of another table, field by field where the names match; a record's
-    // deletion mark comes with it. Returns the number of records appended.
+    // deletion mark comes with it. Text of a table in another code page is converted; a
+    // character 1252 lacks throws DbfError naming its record and field, and nothing is appended.
+    // Returns the number of records appended.
     int AppendFrom(const std::string& path);
 
     // Values that cannot be read (letters in a number, an impossible date, a strange mark).
@@ -212,6 +233,8 @@ private:
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
     std::string headerBytes(int recordCount) const;
+    void requireWindows1252() const;
+    std::string backupName() const;
 
     // Records
     char* record(int recNo) { return data_.data() + static_cast<std::size_t>(recNo - 1) * recLen_; }
@@ -245,6 +268,8 @@ private:
     std::FILE* file_ = nullptr;
     std::FILE* journal_ = nullptr;
     std::vector<std::string> openReport_;
+    CodePageText text_;
+    std::string cpgFile_;          // the .cpg file beside the table; "" when there is none
 
     std::string header_;           // header as read (kept so unknown bytes are written back)
     std::vector<dbf::Field> fields_;
