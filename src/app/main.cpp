@@ -21,7 +21,6 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quindle"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kProgramName));
     QApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
 
     const QString home = resolveProgramFolder(QApplication::arguments());

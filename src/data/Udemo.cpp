@@ -745,6 +745,11 @@ bool writeSettings(const GenDefs& settings)
     ok = settings.setDigits(3) && ok;
     ok = settings.setArmbandStart(QStringLiteral("101")) && ok;
     ok = settings.setArmbandIncrement(1) && ok;
+    // Windows read the keyboard preferences with different defaults when they are missing (the
+    // owner edit window falls back to off); written out, every window types the same way.
+    ok = settings.setKeyboard(defaults::kKeyboardEditingWindows, defaults::kKeyboardEditingWindows,
+                              defaults::kKeyboardEditingWindows)
+         && ok;
     const std::pair<const char*, const char*> recap[] = {{"ContactName", "Carol Whitaker"},
                                                          {"RepName", "Gail Thornton"},
                                                          {"DeskName", "Ruth Ann Becker"},

@@ -1,9 +1,10 @@
 #pragma once
 
 // A sample program folder for newcomers, benchmarks and screenshots: breeds, owners, dogs and
-// judges in the masters, one show with its entries and judge assignments, and the club and
-// secretary in gendefs.ini. Everything is written through the data module, as the windows
-// write it, so the folder is what the program itself would have made.
+// judges in the masters, one show with its entries and judge assignments, and the club, the
+// secretary and the keyboard preferences in gendefs.ini. Everything is written through the
+// data module, as the windows write it, so the folder is what the program itself would have
+// made.
 //
 // The same options give the same tables on the same day: the show is dated from today() and
 // the masters' `modified` dates are today's.

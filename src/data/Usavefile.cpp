@@ -1,5 +1,6 @@
 #include "data/Usavefile.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 bool saveWholeFile(const QString& path, const QByteArray& bytes)
@@ -10,4 +11,9 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
            && file.commit();
+}
+
+QString savedFileText(const QString& path)
+{
+    return QStringLiteral("Saved as ") + QDir::toNativeSeparators(path);
 }

@@ -8,3 +8,6 @@
 
 // False (and the old file as it was) when any of it could not be written.
 bool saveWholeFile(const QString& path, const QByteArray& bytes);
+
+// How a window confirms a file the user saved, in its status bar: "Saved as " and the path.
+QString savedFileText(const QString& path);

@@ -4,8 +4,10 @@
 #include "data/engine/Ucodepage.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <array>
@@ -215,6 +217,7 @@ const QString kClubInfo = QStringLiteral("ClubInfo");
 const QString kSecretary = QStringLiteral("SecretaryInfo");
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kRecap = QStringLiteral("Recap");
+const QString kFolders = QStringLiteral("Folders");
 }  // namespace
 
 QString GenDefs::lastOpenedShow() const
@@ -388,6 +391,28 @@ bool GenDefs::setWindowPosition(const QString& windowClass, const WindowPosition
     const bool c = ini_.writeInteger(windowClass, QStringLiteral("Height"), position.height);
     const bool d = ini_.writeInteger(windowClass, QStringLiteral("Width"), position.width);
     return a && b && c && d;
+}
+
+QString GenDefs::lastSaveFolder() const
+{
+    return ini_.readString(kFolders, QStringLiteral("LastSaveFolder"), QString());
+}
+
+bool GenDefs::setLastSaveFolder(const QString& folder) const
+{
+    return ini_.writeString(kFolders, QStringLiteral("LastSaveFolder"), folder);
+}
+
+QString saveDialogFolder(const GenDefs& settings)
+{
+    // A relative path would be read against the working directory again.
+    const QFileInfo last(settings.lastSaveFolder().trimmed());
+    if (!last.filePath().isEmpty() && last.isAbsolute() && last.isDir())
+        return last.absoluteFilePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 TeamNumberMode teamNumberMode(const QString& armbands)

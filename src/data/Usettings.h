@@ -114,6 +114,11 @@ public:
     WindowPosition windowPosition(const QString& windowClass) const;
     bool setWindowPosition(const QString& windowClass, const WindowPosition& position) const;
 
+    // The folder of the file last saved through a Save As or Save as PDF dialog; empty until
+    // one is. See saveDialogFolder for where those dialogs start.
+    QString lastSaveFolder() const;
+    bool setLastSaveFolder(const QString& folder) const;
+
 private:
     IniFile ini_;
 };
@@ -127,6 +132,11 @@ inline const QString kArmbandsModeTeamWindow = QStringLiteral("InputAutomatic");
 inline constexpr int kDigits = 3;
 inline constexpr int kDigitsTeamWindow = 2;
 }  // namespace defaults
+
+// Where the Save As and Save as PDF dialogs start: the last save folder while it is still a
+// folder, else the user's documents folder (XDG), else the home folder; never the working
+// directory, which is wherever the program happened to be started.
+QString saveDialogFolder(const GenDefs& settings);
 
 // How team numbers are made, from the first letter of the Armbands value (upper-cased, after
 // trimming): 'A' after all entries are in, 'I' as entries are saved, 'M' by hand.

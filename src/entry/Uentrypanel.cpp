@@ -140,6 +140,7 @@ void TEntryPanel::buildForm()
 
     // Dog and owner.
     auto* left = new QFormLayout;
+    ownerForm_ = left;
     top->addLayout(left, 3);
     left->addRow(QStringLiteral("KSRV #"), addEdit("reg", EditStyle{true, false, kRegMask}));
     left->addRow(QStringLiteral("Team #"), addEdit("arm", {}));
@@ -160,12 +161,9 @@ void TEntryPanel::buildForm()
     watch(owners2_);
     left->addRow(QStringLiteral("Owners2"), owners2_);
 
-    nameBoxes_ = new QWidget(this);
-    auto* names = new QFormLayout(nameBoxes_);
-    names->setContentsMargins(0, 0, 0, 0);
-    names->addRow(QStringLiteral("First Name"), addEdit("first", caps));
-    names->addRow(QStringLiteral("Last Name"), addEdit("last", caps));
-    left->addRow(nameBoxes_);
+    // Rows of the form itself, so their boxes line up with the others.
+    left->addRow(QStringLiteral("First Name"), addEdit("first", caps));
+    left->addRow(QStringLiteral("Last Name"), addEdit("last", caps));
     ownerPickLabel_ = new QLabel(QStringLiteral("Select Owner (Last Name) or type-in new name then hit ENTER"), this);
     ownerPick_ = new QComboBox(this);
     ownerPick_->setObjectName(QStringLiteral("OwnerPick"));
@@ -204,31 +202,46 @@ void TEntryPanel::buildForm()
     ownerButtons->addWidget(ownerHelp);
     left->addRow(ownerButtons);
 
-    // Notes and flags.
+    // Notes and flags, set close together so that they and the day pages fit a laptop screen.
     auto* right = new QVBoxLayout;
+    right->setSpacing(4);
     top->addLayout(right, 2);
     deleteLabel_ = deletedMarkLabel(this);
     deleteLabel_->setObjectName(QStringLiteral("DeleteLabel"));
     right->addWidget(deleteLabel_);
-    right->addWidget(new QLabel(QStringLiteral("Special Notes"), this));
-    right->addWidget(addEdit("notes", caps));
-    right->addWidget(new QLabel(QStringLiteral("Print this Note on"), this));
+    auto* notesRow = new QHBoxLayout;
+    notesRow->addWidget(new QLabel(QStringLiteral("Special Notes"), this));
+    notesRow->addWidget(addEdit("notes", caps), 1);
+    right->addLayout(notesRow);
+    auto* printRow = new QHBoxLayout;
+    printRow->addWidget(new QLabel(QStringLiteral("Print this Note on"), this));
     TDbCheck* printIt = addCheck("printit", "their Exhibitor Slip");
     printIt->setStyleSheet(QStringLiteral("QCheckBox:focus { background-color: aqua; }"));
-    right->addWidget(printIt);
-    right->addWidget(addCheck("emailsent", "Email Conf Sent"));
-    right->addWidget(addCheck("waitlist", "On Wait List"));
-    right->addWidget(addCheck("worker", "Volunteer Worker"));
+    printRow->addWidget(printIt);
+    printRow->addStretch();
+    right->addLayout(printRow);
+    auto* flagsRow = new QHBoxLayout;
+    flagsRow->addWidget(addCheck("emailsent", "Email Conf Sent"));
+    flagsRow->addWidget(addCheck("waitlist", "On Wait List"));
+    flagsRow->addWidget(addCheck("worker", "Volunteer Worker"));
+    flagsRow->addStretch();
+    right->addLayout(flagsRow);
 
+    // Titles, jump height and food, in that order for the eye and for Tab.
+    auto tightRow = [](QGroupBox* box) {
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(6, 2, 6, 2);
+        return row;
+    };
     auto* titles = new QGroupBox(QStringLiteral("Earned Titles "), this);
-    auto* titlesRow = new QHBoxLayout(titles);
+    QHBoxLayout* titlesRow = tightRow(titles);
     titlesRow->addWidget(addCheck("level_1", "Level 1"));
     titlesRow->addWidget(addCheck("level_2", "Level 2"));
     titlesRow->addWidget(addCheck("level_3", "Level 3"));
     right->addWidget(titles);
 
     auto* heights = new QGroupBox(QStringLiteral("Jump Height "), this);
-    auto* heightRow = new QHBoxLayout(heights);
+    QHBoxLayout* heightRow = tightRow(heights);
     heights_ = new QButtonGroup(this);
     for (int inches : kHeights) {
         auto* button = new QRadioButton(QStringLiteral("%1\"").arg(inches), heights);
@@ -243,7 +256,7 @@ void TEntryPanel::buildForm()
     right->addWidget(heights);
 
     auto* food = new QGroupBox(QStringLiteral("Using Food ?  "), this);
-    auto* foodRow = new QHBoxLayout(food);
+    QHBoxLayout* foodRow = tightRow(food);
     food_ = new QButtonGroup(this);
     for (const auto& [caption, id] : {std::pair{"Yes", 1}, std::pair{"No", 0}}) {
         auto* button = new QRadioButton(QString::fromLatin1(caption), food);
@@ -251,6 +264,7 @@ void TEntryPanel::buildForm()
         foodRow->addWidget(button);
         watch(button);
     }
+    foodRow->addStretch();
     right->addWidget(food);
 
     // The day pages sit under the flags, so the whole panel fits a laptop screen.
@@ -276,7 +290,7 @@ QWidget* TEntryPanel::buildDayPage(int day)
         auto* name = new QPushButton(QString::fromLatin1(c.caption), page);
         name->setFlat(true);
         name->setFocusPolicy(Qt::NoFocus);
-        name->setStyleSheet(QStringLiteral("text-align: left"));
+        name->setStyleSheet(QStringLiteral("text-align: left; padding: 0px 2px"));
         connect(name, &QPushButton::clicked, this, [this, day, code, division] { ClassNameClick(day, code, division); });
         classButtons_.insert(runKey(day, code, division), name);
         grid->addWidget(name, row, 0);
@@ -540,6 +554,10 @@ void TEntryPanel::layoutDayPages()
     dayPages_->hide();
     for (TDbCheck* box : std::as_const(runBoxes_))
         box->setEnabled(false);
+    // Tab stops at the name of each class offered that day, and Space ticks its runs as a click
+    // does; the names of the others are passed over like their run boxes.
+    for (QPushButton* name : std::as_const(classButtons_))
+        name->setFocusPolicy(Qt::NoFocus);
     for (auto& day : offered_)
         day.clear();
     for (const char* field : {"printit", "level_1", "level_2", "level_3"})
@@ -558,9 +576,14 @@ void TEntryPanel::layoutDayPages()
         for (const codes::ClassInfo& c : codes::classes()) {
             const int runs = std::clamp(peek(codes::runsOfferedField(c.code, day)).toInt(), 0, codes::kMaxRuns);
             offered_[static_cast<std::size_t>(day - 1)].insert(c.code, runs);
-            for (QChar division : c.hasDivisions ? QList<QChar>{QLatin1Char('A'), QLatin1Char('B')} : QList<QChar>{QLatin1Char(' ')})
+            const QList<QChar> divisions = c.hasDivisions ? QList<QChar>{QLatin1Char('A'), QLatin1Char('B')}
+                                                          : QList<QChar>{QLatin1Char(' ')};
+            for (QChar division : divisions) {
+                if (runs > 0)
+                    classNameButton(day, c.code, division)->setFocusPolicy(Qt::TabFocus);
                 for (int run = 1; run <= runs; ++run)
                     runBox(day, c.code, division, run)->setEnabled(true);
+            }
         }
     }
     updateDayCaptions();
@@ -633,7 +656,7 @@ void TEntryPanel::showOwnerPickList()
         ownerPick_->setCurrentIndex(-1);
         ownerPick_->setEditText(QString());
     }
-    nameBoxes_->hide();
+    showNameBoxes(false);
     ownerPickLabel_->show();
     ownerPick_->show();
 }
@@ -642,7 +665,13 @@ void TEntryPanel::hideOwnerPickList()
 {
     ownerPick_->hide();
     ownerPickLabel_->hide();
-    nameBoxes_->show();
+    showNameBoxes(true);
+}
+
+void TEntryPanel::showNameBoxes(bool on)
+{
+    for (const char* field : {"first", "last"})
+        ownerForm_->setRowVisible(edit(QString::fromLatin1(field)), on);
 }
 
 void TEntryPanel::OwnerPickEnter()
@@ -976,6 +1005,9 @@ bool TEntryPanel::SaveClick()
     if (!ok) {
         memory_.birthDate = shownBirthDate;
         memory_.owners2 = shownOwners2;
+        // Told that the height is missing, the secretary picks it next.
+        if (entryrules::jumpHeightMissing(t, memory_))
+            heightButton(kHeights[0])->setFocus(Qt::OtherFocusReason);
         return false;
     }
     hideOwnerPickList();
@@ -1024,9 +1056,43 @@ void TEntryPanel::DeleteClick()
 
 // --- Events ------------------------------------------------------------------------------------------
 
+bool TEntryPanel::pickByArrow(QObject* watched, const QKeyEvent& key)
+{
+    // Qt's own arrows pick the button they move to only when the one they leave is picked, so
+    // from no choice (a new entry, cleared heights) they moved the focus ring alone, and they go
+    // by the buttons' places, so Up and Down found nothing in a row. Here each arrow picks the
+    // prior or next choice of the row, whether one was picked before or not.
+    const auto* button = qobject_cast<QAbstractButton*>(watched);
+    QButtonGroup* group = button ? button->group() : nullptr;
+    if ((group != heights_ && group != food_) || key.modifiers() != Qt::NoModifier)
+        return false;
+    int step = 0;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    const QList<QAbstractButton*> row = group->buttons();
+    const qsizetype at = row.indexOf(button) + step;
+    if (at < 0 || at >= row.size())
+        return false;
+    row[at]->click();
+    row[at]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
 bool TEntryPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && pickByArrow(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     if (type == QEvent::KeyPress && autoCaps_) {
         // Auto caps of the plain boxes: the owner pick list and "Owners2".
         auto* key = static_cast<QKeyEvent*>(event);

@@ -24,6 +24,8 @@ class QComboBox;
 class TDateBox;
 class QDialog;
 class QLabel;
+class QFormLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -132,6 +134,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showNameBoxes(bool on);
     void buildForm();
     QWidget* buildDayPage(int day);
     void watch(QWidget* widget);
@@ -156,6 +159,10 @@ private:
     bool runOwnerEdit(bool isNew, const QString& typedName);
     // The focus is going to the main window's Cancel button.
     bool leavingForCancel() const;
+    // An arrow key on a jump-height or food button: Left and Up pick the prior button of the
+    // row, Right and Down the next one. False when the key is not such an arrow or the row
+    // ends there.
+    bool pickByArrow(QObject* watched, const QKeyEvent& key);
 
     Tdmod& dm_;
     Prompter& prompter_;
@@ -183,7 +190,7 @@ private:
     TDbPickList* breed_ = nullptr;
     QComboBox* ownerPick_ = nullptr;
     QLabel* ownerPickLabel_ = nullptr;
-    QWidget* nameBoxes_ = nullptr;
+    QFormLayout* ownerForm_ = nullptr;  // the dog and owner boxes
     QLineEdit* owners2_ = nullptr;
     TDateBox* birthdate_ = nullptr;
     QButtonGroup* heights_ = nullptr;

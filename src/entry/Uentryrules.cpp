@@ -155,6 +155,11 @@ bool needsJumpHeight(const dbf::TTzDbf& entry)
     return false;
 }
 
+bool jumpHeightMissing(const dbf::TTzDbf& entry, const EntryMemory& memory)
+{
+    return needsJumpHeight(entry) && memory.height.trimmed().isEmpty();
+}
+
 QString automaticTeamNumber(bool adding, int recNo, int recordCount, int step)
 {
     return QString::number(adding ? recordCount + step + 100 : recNo + 100);
@@ -203,7 +208,7 @@ QString sharedTeamNumberQuestion(const dbf::TTzDbf& entries, int holder)
 bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
-    if (needsJumpHeight(entry) && memory.height.trimmed().isEmpty()) {
+    if (jumpHeightMissing(entry, memory)) {
         dm.prompter().information(kNoHeight);
         return false;
     }

@@ -50,6 +50,8 @@ bool teamNumberTooLong(const QString& text, int digits);
 QString teamNumberTooLongMessage(int digits);
 // A class that needs a jump height is ticked on some day (of the entry being edited).
 bool needsJumpHeight(const dbf::TTzDbf& entry);
+// ... and the entry has no height to save: the check saveEntry makes first.
+bool jumpHeightMissing(const dbf::TTzDbf& entry, const EntryMemory& memory);
 inline const QString kNoHeight = QStringLiteral("You haven't chosen a Height!");
 // The team number given as an entry is saved: record number + 100 for an edit; record count
 // + step + 100 for an add.

@@ -33,26 +33,25 @@ namespace shwgrid {
 
 OrderShown activationOrder(const QString& tag)
 {
+    // Find is offered by the rule Find itself goes by, not by the first letter of the tag, so
+    // the button is never off for an order Find could search.
+    const bool findable = !isHeightOrder(tag);
     const QString t = tag.toUpper();
     if (t.isEmpty())
-        return {QStringLiteral("Input Order"), true};
+        return {QStringLiteral("Input Order"), findable};
     if (t == QLatin1String("ARMBAND"))
-        return {QStringLiteral("Team #"), true};
+        return {QStringLiteral("Team #"), findable};
     if (t == QLatin1String("AJMPHT"))
-        return {QStringLiteral("Food/NoFood Ascending Jump Heights"), false};
-    if (t.startsWith(QLatin1Char('A')))
-        return {QString(), false};
+        return {QStringLiteral("Food/NoFood Ascending Jump Heights"), findable};
     if (t == QLatin1String("DOGNAME"))
-        return {QStringLiteral("Dog's Name"), true};
+        return {QStringLiteral("Dog's Name"), findable};
     if (t == QLatin1String("DJMPHT"))
-        return {QStringLiteral("Descending Jump Heights"), false};
-    if (t.startsWith(QLatin1Char('D')))
-        return {QString(), false};
+        return {QStringLiteral("Descending Jump Heights"), findable};
     if (t == QLatin1String("NAME"))
-        return {QStringLiteral("Last Name"), true};
+        return {QStringLiteral("Last Name"), findable};
     if (t == QLatin1String("REGNUM"))
-        return {QStringLiteral("Registration #"), true};
-    return {QString(), true};
+        return {QStringLiteral("Registration #"), findable};
+    return {QString(), findable};
 }
 
 QStringList hiddenFields(const QStringList& tableFields, const QStringList& displayed)

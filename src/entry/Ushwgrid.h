@@ -29,7 +29,7 @@ namespace shwgrid {
 
 // What activation shows for the table's current tag (any case; "" for record order): the
 // name after "Current Index = " (empty for the orders it has no name for), and whether Find
-// is offered.
+// is offered: for every order Find can search, that is all but the jump-height ones.
 struct OrderShown {
     QString name;
     bool findable = true;

@@ -95,7 +95,7 @@ TBreedForm::TBreedForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
         {&cancel_, "&Cancel", "Cancel the current edits"},
         {&close_, "Cl&ose", "Close this window"},
         {&add_, "&Add", "Add a new record"},
-        {&delete_, "Un&Delete", "Delete or UnDelete the current record"},
+        {&delete_, "&Delete", "Delete or UnDelete the current record"},
     }));
     save_->setDefault(true);
     addStatusBar(false);
@@ -118,6 +118,12 @@ void TBreedForm::editCell(int column)
         grid_->scrollTo(model_->index(row, column));
         grid_->edit(model_->index(row, column));
     }
+}
+
+void TBreedForm::showFields(bool marked)
+{
+    // The button names what it will do to the breed the grid is on.
+    delete_->setText(marked ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete"));
 }
 
 // --- Commands ----------------------------------------------------------------------------------------
@@ -275,7 +281,8 @@ std::unique_ptr<TListForm> newBreedsEnteredForm(Tdmod& dm, Prompter& prompter, Q
     options.accelerators = true;
     options.horizontalScrollBar = false;
     auto form = std::make_unique<TListForm>(
-        options, [&dm](Listing& listing) { listing.lines = breedsEnteredListing(dm).lines; }, prompter, parent);
+        options, [&dm](Listing& listing) { listing.lines = breedsEnteredListing(dm).lines; }, prompter,
+        dm.settings(), parent);
     if (auto* layout = qobject_cast<QVBoxLayout*>(form->layout())) {
         auto* note = new QLabel(
             QStringLiteral(

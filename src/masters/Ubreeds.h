@@ -37,6 +37,7 @@ public:
 private:
     void openTable() override;
     bool editsInGrid() const override { return true; }
+    void showFields(bool marked) override;
     QString findName() const override;
     bool seek(const QString& answer) override;
     QString notFoundText(const QString& answer) const override;

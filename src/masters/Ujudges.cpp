@@ -287,5 +287,6 @@ std::unique_ptr<TListForm> newJudgeListForm(Tdmod& dm, Prompter& prompter, QWidg
     options.aboutButton = true;
     options.closeCaption = QStringLiteral("Done");
     return std::make_unique<TListForm>(
-        options, [&dm](Listing& listing) { listing.lines = judgeAddressListing(dm.Judges).lines; }, prompter, parent);
+        options, [&dm](Listing& listing) { listing.lines = judgeAddressListing(dm.Judges).lines; }, prompter,
+        dm.settings(), parent);
 }

@@ -333,7 +333,7 @@ void TJudgLabels::PrintClick()
 
 void TJudgLabels::PreviewClick()
 {
-    TPreviewForm preview(layOut().model, prompter_, windowTitle(), this);
+    TPreviewForm preview(layOut().model, prompter_, dm_.settings(), windowTitle(), this);
     preview.setPrintSink(printSink_);
     runModal_(preview);
 }

@@ -8,6 +8,11 @@
 
 #include <initializer_list>
 
+// The program's name in window and message titles. It is not given to Qt as the application's
+// display name: the platform would then add it to every title that does not end with it, and
+// the main window's "… --  Show Date of …" would show it twice.
+inline const QString kProgramTitle = QStringLiteral("Quindle Trial Secretary");
+
 class QBoxLayout;
 class QLabel;
 class QPushButton;

@@ -6,7 +6,9 @@
 //   PgDn as Save: Page Up and Page Down press the Save button and Esc the Cancel button, each
 //     only while that button is enabled (otherwise the key goes on as usual); the Up arrow
 //     moves the focus to the next control and the Down arrow to the previous one, in spin
-//     boxes, date boxes and pick lists too, but not in multi-line texts and grids.
+//     boxes, date boxes and pick lists too, but not in multi-line texts and grids. In a group
+//     of radio buttons too, Up and Down move on from the group as from any control, while the
+//     Left and Right arrows, untouched, still pick its choices.
 //
 // The window must see its keys before its controls do, whichever control has the focus and
 // whenever that control was made, so the filter sits on the application and takes the key

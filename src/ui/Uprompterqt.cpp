@@ -1,8 +1,10 @@
 #include "ui/Uprompterqt.h"
+#include "ui/Ucaptions.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -12,7 +14,7 @@
 namespace {
 QString programTitle()
 {
-    return QApplication::applicationDisplayName();
+    return kProgramTitle;
 }
 }  // namespace
 
@@ -66,12 +68,34 @@ QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark
     return messageAnswerLetter(words.at(pressed));
 }
 
+namespace {
+// The text offered (Find's last one) comes up selected, so what is typed replaces it, with the
+// cursor at its start, so its beginning shows in the box however long it is. QInputDialog
+// selects it as it shows, leaving the cursor at the end.
+class InputBox : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QInputDialog::showEvent(event);
+        if (auto* line = findChild<QLineEdit*>())
+            line->setSelection(int(line->text().size()), -int(line->text().size()));
+    }
+};
+}  // namespace
+
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& value)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, value, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    InputBox box(parent_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(value);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
 QString qtFileFilter(const QString& filter)

@@ -1,41 +1,101 @@
 #include "ui/Uwinpos.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRect& screen)
+#include <algorithm>
+
+QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRect& screen, const QMargins& frame)
 {
-    if (stored.top == -1) {
-        const int top = screen.top() + (screen.height() - designed.height()) / 2;
-        const int left = screen.left() + (screen.width() - designed.width()) / 2;
-        return QRect(QPoint(left, top), designed);
-    }
-    const QSize size(stored.width > 0 ? stored.width : designed.width(),
-                     stored.height > 0 ? stored.height : designed.height());
-    return QRect(QPoint(stored.left, stored.top), size);
+    QSize size = designed;
+    if (stored.top != -1)
+        size = QSize(stored.width > 0 ? stored.width : designed.width(), stored.height > 0 ? stored.height : designed.height());
+    size = size.boundedTo(screen.size().shrunkBy(frame));
+    const QSize outer = size.grownBy(frame);
+    QPoint corner(stored.left, stored.top);
+    if (stored.top == -1)
+        corner = QPoint(screen.left() + (screen.width() - outer.width()) / 2, screen.top() + (screen.height() - outer.height()) / 2);
+    corner.setX(std::clamp(corner.x(), screen.left(), screen.left() + screen.width() - outer.width()));
+    corner.setY(std::clamp(corner.y(), screen.top(), screen.top() + screen.height() - outer.height()));
+    return QRect(corner, size);
 }
 
 namespace {
+
 QRect screenOf(const QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
+
+// The window's frame; until the window manager has framed it, room for a title bar and borders.
+QMargins frameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (outer == inner)
+        return {4, 30, 4, 4};
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
+void place(QWidget* window, const WindowPosition& stored)
+{
+    // A maximised window is the window manager's to place; a resize would take it out of that.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect where = placeWindow(stored, window->size(), screenOf(window), frameOf(window));
+    if (where.size() != window->size())
+        window->resize(where.size());
+    window->move(where.topLeft());
+}
+
+// Places a window once, when it is first shown: by then its layout has given it its size.
+class PlaceOnShow : public QObject {
+public:
+    PlaceOnShow(QWidget* window, bool centre) : QObject(window), window_(window), centre_(centre)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            WindowPosition here;
+            if (!centre_)
+                here = {window_->y(), window_->x(), window_->height(), window_->width()};
+            place(window_, here);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool centre_;
+};
+
 }  // namespace
 
 void centreOnScreen(QWidget* window)
 {
-    const QRect place = placeWindow(WindowPosition{}, window->size(), screenOf(window));
-    window->move(place.topLeft());
+    if (window->isVisible())
+        place(window, WindowPosition{});
+    else
+        new PlaceOnShow(window, true);
 }
 
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QString section)
     : QObject(window), window_(window), settings_(std::move(settings)), section_(std::move(section))
 {
-    const QRect place = placeWindow(settings_.windowPosition(section_), window->size(), screenOf(window));
-    window->resize(place.size());
-    window->move(place.topLeft());
+    const WindowPosition stored = settings_.windowPosition(section_);
+    const QRect where = placeWindow(stored, window->size(), screenOf(window));
+    window->resize(where.size());
+    window->move(where.topLeft());
+    // Shown, it is fitted with its frame; one never placed before is centred at its laid-out size.
+    new PlaceOnShow(window, stored.top == -1);
 }
 
 WindowPositionKeeper::~WindowPositionKeeper()

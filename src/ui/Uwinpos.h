@@ -2,20 +2,27 @@
 
 // Window position keeping: a window listed as keeping its place reads its last position and
 // size from gendefs.ini (section = its class name) when it is created, and writes them back
-// when it is destroyed. With no stored position it is centred on the screen at its designed size.
+// when it is destroyed. With no stored position it is centred on the screen at its designed
+// size. Either way it is fitted onto its screen again when it is first shown.
 
 #include "data/Usettings.h"
 
 #include <QObject>
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
 
 // Where a window goes: centred at its designed size when no position is stored (Top is -1),
 // otherwise at the stored place. A stored size that is not positive keeps the designed size.
-QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRect& screen);
+// The window and its frame (title bar and borders) stay on the screen: a size the screen
+// cannot hold is cut to what it can, and a place that would put any of it off the screen is
+// moved back on. The rectangle's corner is the frame's, its size the window's inside.
+QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRect& screen, const QMargins& frame = {});
 
-// Centres a window on the screen it is on, keeping its size.
+// Centres a window on the screen it is on, keeping its size (cut to what the screen can
+// hold). Called before the window is first shown, it waits for that showing, when the
+// window's layout has given it its size.
 void centreOnScreen(QWidget* window);
 
 // Attach to a window right after its controls are made; it is a child of the window, so it

@@ -1,6 +1,8 @@
 #include "comms/list/Ulistform.h"
 #include "comms/list/Urtfwrite.h"
 #include "ScriptedPrompter.h"
+#include "TempDocuments.h"
+#include "TempHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,6 +61,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    TempHome home;
+    const TempDocuments documents;
     ScriptedPrompter prompter;
 };
 
@@ -79,7 +84,7 @@ TEST(ListDocument, ShowAndReadBackKeepEveryAttribute)
 
 TEST_F(ListFormTest, SavesRtfFromOurWriter)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     form.build();
     const QString path = dir.filePath(QStringLiteral("breeds.rtf"));
     prompter.answerSaveFile(path);
@@ -93,7 +98,7 @@ TEST_F(ListFormTest, SavesRtfFromOurWriter)
 
 TEST_F(ListFormTest, SavesEditsMadeInTheTextArea)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     form.build();
     QTextCursor cursor(form.textArea()->document());
     cursor.movePosition(QTextCursor::End);
@@ -108,7 +113,7 @@ TEST_F(ListFormTest, SavesEditsMadeInTheTextArea)
 
 TEST_F(ListFormTest, PlainWindowSavesTextAndCancelWritesNothing)
 {
-    TListForm form(options(false), buildBreeds, prompter);
+    TListForm form(options(false), buildBreeds, prompter, home.settings());
     form.build();
     prompter.answerSaveFile(std::nullopt);
     form.SaveAsClick();
@@ -123,7 +128,7 @@ TEST_F(ListFormTest, PlainWindowSavesTextAndCancelWritesNothing)
 
 TEST_F(ListFormTest, SaveToAnUnwritablePlaceIsReported)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     form.build();
     const QString path = dir.filePath(QStringLiteral("missing/breeds.rtf"));
     prompter.answerSaveFile(path);
@@ -131,9 +136,40 @@ TEST_F(ListFormTest, SaveToAnUnwritablePlaceIsReported)
     EXPECT_EQ(prompter.count(QStringLiteral("The file %1 could not be written.").arg(path)), 1);
 }
 
+// Save As starts in the documents folder, then wherever the last file was saved, in this
+// window or another; a saved file is confirmed in the status bar with its path.
+TEST_F(ListFormTest, SaveAsStartsInTheDocumentsThenWhereTheLastFileWentAndSaysWhere)
+{
+    TListForm form(options(false), buildBreeds, prompter, home.settings());
+    form.build();
+    EXPECT_EQ(form.statusText(), QString());
+
+    // Cancelled, or not written: nothing said and nothing remembered.
+    prompter.answerSaveFile(std::nullopt);
+    form.SaveAsClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, documents.path());
+    prompter.answerSaveFile(dir.filePath(QStringLiteral("missing/breeds.txt")));
+    form.SaveAsClick();
+    EXPECT_EQ(form.statusText(), QString());
+
+    const QString path = dir.filePath(QStringLiteral("breeds.txt"));
+    prompter.answerSaveFile(path);
+    form.SaveAsClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, documents.path());
+    EXPECT_EQ(form.statusText(), QStringLiteral("Saved as ") + QDir::toNativeSeparators(path));
+    EXPECT_TRUE(form.findChild<QStatusBar*>()->isVisibleTo(&form));
+
+    TListForm other(options(true), buildBreeds, prompter, home.settings());
+    prompter.answerSaveFile(std::nullopt);
+    other.SaveAsClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(other.statusText(), QString());
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
 TEST_F(ListFormTest, CopyPutsTheWholeListingOnTheClipboard)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     form.build();
     QApplication::clipboard()->setText(QStringLiteral("before"));
     // Only a part selected: Copy still takes everything.
@@ -147,7 +183,7 @@ TEST_F(ListFormTest, CopyPutsTheWholeListingOnTheClipboard)
 TEST_F(ListFormTest, BuildComposesAfreshAndDropsEdits)
 {
     int builds = 0;
-    TListForm form(options(true), [&](Listing& l) { ++builds; buildBreeds(l); }, prompter);
+    TListForm form(options(true), [&](Listing& l) { ++builds; buildBreeds(l); }, prompter, home.settings());
     form.build();
     form.textArea()->selectAll();
     form.textArea()->insertPlainText(QStringLiteral("gone"));
@@ -158,7 +194,7 @@ TEST_F(ListFormTest, BuildComposesAfreshAndDropsEdits)
 
 TEST_F(ListFormTest, PrintSendsTheLinePrinterPagesAndSaysSo)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     form.build();
     std::vector<PageModel> sent;
     QString jobTitle;
@@ -192,7 +228,7 @@ TEST_F(ListFormTest, PrintSendsTheLinePrinterPagesAndSaysSo)
 
 TEST_F(ListFormTest, MenusHoldTheCommands)
 {
-    TListForm form(options(true), buildBreeds, prompter);
+    TListForm form(options(true), buildBreeds, prompter, home.settings());
     for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
         EXPECT_NE(form.command(QString::fromLatin1(caption)), nullptr) << caption;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Breeds Entered List"));
@@ -211,7 +247,7 @@ TEST_F(ListFormTest, HelpMenuAcceleratorsAndScrollBarsAsEachListHasThem)
         return titles;
     };
     {
-        TListForm form(options(true), buildBreeds, prompter);
+        TListForm form(options(true), buildBreeds, prompter, home.settings());
         EXPECT_EQ(menuTitles(form), (QStringList{"File", "Edit", "Help"}));
         EXPECT_NE(form.command(QStringLiteral("Help")), nullptr);
         EXPECT_EQ(form.textArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -220,7 +256,7 @@ TEST_F(ListFormTest, HelpMenuAcceleratorsAndScrollBarsAsEachListHasThem)
     breeds.helpMenu = false;
     breeds.accelerators = true;
     breeds.horizontalScrollBar = false;
-    TListForm form(breeds, buildBreeds, prompter);
+    TListForm form(breeds, buildBreeds, prompter, home.settings());
     EXPECT_EQ(menuTitles(form), (QStringList{"&File", "&Edit"}));
     QStringList captions;
     for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})

@@ -3,6 +3,7 @@
 #include "comms/list/Urichprint.h"
 #include "data/Uprompter.h"
 #include "ScriptedPrompter.h"
+#include "TempHome.h"
 
 #include <QApplication>
 
@@ -563,6 +564,7 @@ protected:
         });
     }
 
+    TempHome home;
     ScriptedPrompter prompter;
     std::vector<PageModel> sent;
     std::vector<PrintRequest> requests;
@@ -573,7 +575,7 @@ protected:
 
 TEST_F(RichListFormTest, CancelPrintsNothingAndOkSendsTheRichPages)
 {
-    TListForm form(options(), buildSent, prompter);
+    TListForm form(options(), buildSent, prompter, home.settings());
     form.build();
     catchJobs(form);
 
@@ -614,7 +616,7 @@ TEST_F(RichListFormTest, WindowTitleAndLandscapeOptionWin)
     ListFormOptions o = options();
     o.printTitle = QStringLiteral("Special Notes");
     o.landscape = true;
-    TListForm form(o, buildSent, prompter);
+    TListForm form(o, buildSent, prompter, home.settings());
     form.build();
     catchJobs(form);
     PrintRequest portrait;
@@ -631,7 +633,7 @@ TEST_F(RichListFormTest, WindowTitleAndLandscapeOptionWin)
 
 TEST_F(RichListFormTest, FailedJobShowsTheErrorAndClosesTheProgress)
 {
-    TListForm form(options(), buildSent, prompter);
+    TListForm form(options(), buildSent, prompter, home.settings());
     form.build();
     catchJobs(form, false);
     prompter.answerPrint(PrintRequest{});

@@ -257,6 +257,25 @@ TEST_F(Demo, AFullSizedSampleHasWaitlistedDeletedAndNotedEntries)
     EXPECT_EQ(entries->AsString("arm"), "220  ");
 }
 
+// Each window reads a missing keyboard preference with its own default (the owner edit window
+// with off); the sample writes them, so every window reads the same whichever default it has.
+TEST_F(Demo, TheKeyboardPreferencesAreWrittenForEveryWindowAlike)
+{
+    TempHome home;
+    ASSERT_EQ(make(home.path(), {1, 1, 1}).error, QString());
+    const GenDefs settings = home.settings();
+    const struct {
+        const char* key;
+        std::function<bool(bool)> read;
+    } preferences[] = {{"EnterAsTab", [&](bool def) { return settings.enterAsTab(def); }},
+                       {"PgdnAsSave", [&](bool def) { return settings.pgdnAsSave(def); }},
+                       {"AutoCaps", [&](bool def) { return settings.autoCaps(def); }}};
+    for (const auto& p : preferences) {
+        EXPECT_EQ(p.read(false), defaults::kKeyboardEditingWindows) << p.key;
+        EXPECT_EQ(p.read(true), defaults::kKeyboardEditingWindows) << p.key;
+    }
+}
+
 TEST_F(Demo, TheSameSeedGivesTheSameFilesAnotherSeedOthers)
 {
     TempHome first, again, other;

@@ -1,6 +1,8 @@
+#include "TempDocuments.h"
 #include "TempHome.h"
 #include "data/Usettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -155,6 +157,37 @@ TEST(Settings, WritesKeepOtherSectionsAndFailCleanly)
     const GenDefs nowhere(home.path() + QStringLiteral("/missing/gendefs.ini"));
     EXPECT_FALSE(nowhere.setClubName(QStringLiteral("X")));
     EXPECT_EQ(nowhere.clubName(), QStringLiteral("Unknown"));
+}
+
+// The save dialogs start in the documents folder until a file is saved, then where the last
+// one went; never in the working directory, whatever the settings file holds.
+TEST(Settings, SaveDialogsStartInTheDocumentsThenInTheLastSaveFolder)
+{
+    TempHome home;
+    const TempDocuments documents;
+    const GenDefs g = home.settings();
+    EXPECT_EQ(g.lastSaveFolder(), QString());
+    EXPECT_EQ(saveDialogFolder(g), documents.path());
+
+    const QString reports = home.path() + QStringLiteral("/reports");
+    ASSERT_TRUE(QDir().mkpath(reports));
+    ASSERT_TRUE(g.setLastSaveFolder(reports));
+    EXPECT_EQ(home.settings().lastSaveFolder(), reports);
+    EXPECT_EQ(saveDialogFolder(home.settings()), reports);
+
+    const struct {
+        const char* name;
+        QString stored;
+    } fallBack[] = {{"a folder since removed", home.path() + QStringLiteral("/gone")},
+                    {"a relative folder", QStringLiteral("reports")},
+                    {"a file", home.folders().settingsFile()},
+                    {"blanks", QStringLiteral("   ")}};
+    for (const auto& c : fallBack) {
+        ASSERT_TRUE(g.setLastSaveFolder(c.stored)) << c.name;
+        EXPECT_EQ(saveDialogFolder(g), documents.path()) << c.name;
+    }
+    documents.remove();
+    EXPECT_EQ(saveDialogFolder(g), QDir::homePath()) << "no documents folder";
 }
 
 TEST(Settings, TeamNumberModeComparesTheFirstLetterOnly)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QProcess>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -155,6 +156,13 @@ protected:
         ASSERT_TRUE(box->isEnabled()) << field.toStdString();
         box->setChecked(true);
     }
+};
+
+// A row of a day page, as the tests name it.
+struct ClassRowName {
+    const char* code;
+    char division;
+    const char* caption;
 };
 
 ShowPlan smithShow()
@@ -612,6 +620,127 @@ TEST_F(PanelTest, ClickingAClassNameTicksTheRunsOfferedThatDay)
     EXPECT_EQ(panel->dayPages()->tabText(1), QStringLiteral("Sun/   2"));
     EXPECT_TRUE(panel->dayPages()->isTabVisible(1));
     EXPECT_FALSE(panel->dayPages()->isTabVisible(2));
+}
+
+// Typing through the panel, Tab stops at the name of each class offered that day, in the
+// page's order, and Space ticks that class's runs as a click on the name does; the names of
+// classes not offered are passed over like their run boxes.
+TEST_F(PanelTest, ClassNamesAreTabStopsAndSpaceTicksTheirRuns)
+{
+    ShowPlan plan = smithShow();
+    plan.runs = QStringLiteral("L1:2 L2:0 L3:0 LP:1 LV:0 J1:0 J2:0 J3:0 JP:0");
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {})};
+    open(plan);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->edit(QStringLiteral("notes"))->setFocus();
+    QHash<QWidget*, QString> names;
+    for (const ClassRowName& row : {ClassRowName{"L1", 'A', "Level 1 - A"}, ClassRowName{"L1", 'B', "Level 1 - B"},
+                                    ClassRowName{"L2", 'A', "Level 2 - A"}, ClassRowName{"LP", ' ', "Puppy"},
+                                    ClassRowName{"LV", ' ', "Veteran"}})
+        names.insert(panel->classNameButton(1, QString::fromLatin1(row.code), QLatin1Char(row.division)),
+                     QString::fromLatin1(row.caption));
+
+    QStringList stops;
+    bool onThePage = false;
+    for (int presses = 0; presses < 60; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const bool inPage = panel->dayPages()->currentWidget()->isAncestorOf(focused);
+        if (onThePage && !inPage)
+            break;
+        onThePage = inPage;
+        if (names.contains(focused)) {
+            stops << names.value(focused);
+            if (stops.size() != 2)  // Level 1 - B is passed without ticking
+                QTest::keyClick(focused, Qt::Key_Space);
+        }
+    }
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("Level 1 - A"), QStringLiteral("Level 1 - B"), QStringLiteral("Puppy")}));
+    EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
+    ASSERT_TRUE(panel->SaveClick());
+    QStringList ticked;
+    for (int position = codes::kFirstClassPosition; position <= codes::kLastClassPosition; ++position)
+        if (codes::isClassFieldPosition(position) && dm().TzDbf1.PeekLogical(position, 1))
+            ticked << codes::classFieldName(position);
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2"), QStringLiteral("D1LPR1")}));
+}
+
+// After "You haven't chosen a Height!" the focus is on the jump heights, and an arrow picks one.
+TEST_F(PanelTest, AMissingHeightPutsTheFocusOnTheHeightsWhereAnArrowPicksOne)
+{
+    ShowPlan plan = smithShow();
+    EntrySpec e = entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L2AR1")});
+    e.height = QString();
+    plan.entries = {e};
+    open(plan);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->EditClick();
+    EXPECT_FALSE(panel->SaveClick());
+    EXPECT_EQ(prompter().count(kNoHeight), 1);
+    EXPECT_EQ(QApplication::focusWidget(), panel->heightButton(4));
+    EXPECT_EQ(panel->heightChoice(), 0) << "the focus alone picks nothing";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(panel->heightChoice(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), panel->heightButton(8));
+    ASSERT_TRUE(panel->SaveClick());
+    EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1), QStringLiteral(" 8"));
+}
+
+// The arrows pick along the jump-height and food rows as the focus moves, from no choice too:
+// Left and Up the prior one, Right and Down the next one, nothing past either end.
+TEST_F(PanelTest, TheArrowsPickTheHeightAndFoodAsTheFocusMoves)
+{
+    struct Case {
+        const char* name;
+        const char* height;  // the entry's
+        bool food;
+        int focusHeight;     // 0: the focus is on a food button
+        bool focusFoodYes;
+        Qt::Key key;
+        int heightAfter;
+        QChar foodAfter;
+        int focusHeightAfter;
+        bool focusFoodYesAfter;
+    };
+    const Case cases[] = {
+        {"no height, Right", "", true, 4, false, Qt::Key_Right, 8, QLatin1Char('Y'), 8, false},
+        {"no height, Left", "", true, 12, false, Qt::Key_Left, 8, QLatin1Char('Y'), 8, false},
+        {"no height, Left at the end", "", true, 4, false, Qt::Key_Left, 0, QLatin1Char('Y'), 4, false},
+        {"12, Down", "12", true, 12, false, Qt::Key_Down, 16, QLatin1Char('Y'), 16, false},
+        {"12, Up", "12", true, 12, false, Qt::Key_Up, 8, QLatin1Char('Y'), 8, false},
+        {"16, Right at the end", "16", true, 16, false, Qt::Key_Right, 16, QLatin1Char('Y'), 16, false},
+        {"food Yes, Right", " 8", true, 0, true, Qt::Key_Right, 8, QLatin1Char('N'), 0, false},
+        {"food No, Up", " 8", false, 0, false, Qt::Key_Up, 8, QLatin1Char('Y'), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPlan plan = smithShow();
+        EntrySpec e = entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L2AR1")});
+        e.height = QString::fromLatin1(c.height);
+        e.food = c.food;
+        plan.entries = {e};
+        open(plan);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        QRadioButton* start = c.focusHeight ? panel->heightButton(c.focusHeight) : panel->foodButton(c.focusFoodYes);
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(panel->heightChoice(), c.heightAfter);
+        EXPECT_EQ(panel->foodChoice(), c.foodAfter);
+        QRadioButton* focusAfter =
+            c.focusHeightAfter ? panel->heightButton(c.focusHeightAfter) : panel->foodButton(c.focusFoodYesAfter);
+        EXPECT_EQ(QApplication::focusWidget(), focusAfter);
+        ASSERT_TRUE(panel->SaveClick() || c.heightAfter == 0);
+        if (c.heightAfter > 0) {
+            EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1).trimmed().toInt(), c.heightAfter);
+            EXPECT_EQ(dm().TzDbf1.PeekLogical(dm().TzDbf1.FieldNo("use_food"), 1), c.foodAfter == QLatin1Char('Y'));
+        }
+        TearDown();
+    }
 }
 
 TEST_F(PanelTest, ATeamNumberLongerThanTheDigitsIsReported)

@@ -346,6 +346,32 @@ TEST_F(GridWindow, IndexItemsSetTheOrderTheStatusAndFind)
     EXPECT_EQ(currentRecord(), 5);
 }
 
+// Find is offered under every order it can search and under no other, whether the order was
+// current when the window came up or chosen from the window's Index menu.
+TEST_F(GridWindow, FindIsOfferedWhereverFindCanSearch)
+{
+    for (const EntryOrder& order : entryOrders()) {
+        const QString key = order.group.isEmpty() ? order.item : order.group + QLatin1Char('/') + order.item;
+        for (bool fromMenu : {false, true}) {
+            SCOPED_TRACE(key.toStdString() + (fromMenu ? " from the menu" : " on activation"));
+            if (fromMenu) {
+                form->command(key)->trigger();
+            } else {
+                form->deactivate();
+                t.SetOrderToTag(order.tag.toStdString());
+                form->activate();
+            }
+            const bool offered = form->findButton()->isEnabled();
+            f.prompter.clear();
+            if (offered)
+                f.prompter.answerInput(std::nullopt);
+            form->FindClick();
+            EXPECT_EQ(offered, f.prompter.count(kCantFindByHeight) == 0);
+            EXPECT_TRUE(f.prompter.allAnswersUsed());
+        }
+    }
+}
+
 TEST_F(GridWindow, FindByNameAndByRecordNumberWithItsOwnLastText)
 {
     form->activate();

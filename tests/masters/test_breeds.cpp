@@ -2,6 +2,7 @@
 #include "masters/Ubreeds.h"
 #include "ShowFixture.h"
 #include "ui/Ugridmodel.h"
+#include "ui/Unavbar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,7 +210,7 @@ TEST_F(BreedsWindow, ButtonsAndMenusCarryTheirCaptionsAndHints)
         {form.cancelButton(), QStringLiteral("&Cancel"), QStringLiteral("Cancel the current edits")},
         {form.closeButton(), QStringLiteral("Cl&ose"), QStringLiteral("Close this window")},
         {form.addButton(), QStringLiteral("&Add"), QStringLiteral("Add a new record")},
-        {form.deleteButton(), QStringLiteral("Un&Delete"), QStringLiteral("Delete or UnDelete the current record")},
+        {form.deleteButton(), QStringLiteral("&Delete"), QStringLiteral("Delete or UnDelete the current record")},
     };
     for (const auto& [button, caption, hint] : buttons) {
         EXPECT_EQ(button->text(), caption);
@@ -270,6 +271,30 @@ TEST_F(BreedsWindow, DeleteTogglesTheMarkTheLabelAndTheRedRow)
     EXPECT_FALSE(dm().Breeds.Deleted());
     EXPECT_EQ(form.deletedText(), QString());
     EXPECT_FALSE(form.gridModel()->index(row, 0).data(Qt::ForegroundRole).isValid());
+}
+
+// The delete button names what it offers for the row the grid is on, however that row was
+// reached: by the button itself, the navigator, or a click in the grid.
+TEST_F(BreedsWindow, TheDeleteButtonNamesWhatItDoesToTheCurrentRow)
+{
+    TBreedForm form(dm(), show.prompter);
+    ASSERT_TRUE(form.activate());
+    dm().Breeds.First();
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("&Delete"));
+    form.deleteButton()->click();
+    ASSERT_TRUE(dm().Breeds.Deleted());
+    const int marked = dm().Breeds.RecNo();
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("Un&Delete"));
+
+    form.navigator()->next();
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("&Delete"));
+    form.grid()->setCurrentIndex(form.gridModel()->index(form.gridModel()->rowOf(marked), 1));
+    ASSERT_EQ(dm().Breeds.RecNo(), marked);
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("Un&Delete"));
+
+    form.deleteButton()->click();
+    EXPECT_FALSE(dm().Breeds.Deleted());
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("&Delete"));
 }
 
 TEST_F(BreedsWindow, EditingSwitchesSaveAndCancelAndEachEndsTheEdit)

@@ -1,7 +1,10 @@
 #include "PdfWords.h"
 #include "ScriptedPrompter.h"
+#include "TempDocuments.h"
+#include "TempHome.h"
 #include "paperwork/print/Upreview.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,8 +50,10 @@ protected:
         int modelPages;
         PrintRequest request;
     };
+    TempHome home;
+    const TempDocuments documents;
     ScriptedPrompter prompter;
-    TPreviewForm form{threePages(), prompter, QStringLiteral("Judge's Book")};
+    TPreviewForm form{threePages(), prompter, home.settings(), QStringLiteral("Judge's Book")};
     std::vector<Job> printed;
 };
 
@@ -182,6 +187,32 @@ TEST_F(Preview, SaveAsPdfWritesEveryPage)
         texts << w.text;
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Page1"), QStringLiteral("Page2"), QStringLiteral("Page3")}));
     EXPECT_TRUE(printed.empty());
+}
+
+// Save as PDF starts in the documents folder, then wherever the last file was saved, in this
+// preview or a later one; the saved file is confirmed in the status bar with its path.
+TEST_F(Preview, SaveAsPdfStartsInTheDocumentsThenWhereTheLastFileWentAndSaysWhere)
+{
+    EXPECT_EQ(form.statusText(), QString());
+    prompter.answerSaveFile(QStringLiteral("/nonexistent-folder/x.pdf"));
+    form.SaveButtonClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, documents.path());
+    EXPECT_EQ(form.statusText(), QString()) << "a file not written is not confirmed";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.pdf"));
+    prompter.answerSaveFile(path);
+    form.SaveButtonClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, documents.path()) << "nor is its folder remembered";
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(form.statusText(), QStringLiteral("Saved as ") + QDir::toNativeSeparators(path));
+
+    TPreviewForm later(threePages(), prompter, home.settings(), QStringLiteral("Class Counts"));
+    prompter.answerSaveFile(std::nullopt);
+    later.SaveButtonClick();
+    EXPECT_EQ(prompter.lastFileRequest().folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(prompter.lastFileRequest().proposedName, QStringLiteral("Class Counts.pdf"));
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
 TEST_F(Preview, SaveCancelledWritesNothing)

@@ -1,6 +1,7 @@
 #include "ui/Uprompterqt.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -54,5 +56,52 @@ TEST(QtPrompterMessage, ClosingTheBoxAnswersCancelNoTheOnlyButtonOrNothing)
         });
         EXPECT_EQ(prompter.message(QStringLiteral("Found an entry for this dog!"), QString::fromLatin1(c.buttons)),
                   c.answer);
+    }
+}
+
+// Find's box comes up with the last text selected from its start, so the beginning of a long
+// text shows and what is typed into the focused box replaces the whole of it.
+TEST(QtPrompterInput, TheTextOfferedIsSelectedWithItsStartInViewAndTypingReplacesIt)
+{
+    const QString last = QStringLiteral("BRIGHTWATER'S RUN LIKE THE WIND OF SUMMER HILL").leftJustified(20);
+    const struct {
+        const char* name;
+        const char* typed;  // nullptr: Esc
+        std::optional<QString> answer;
+    } cases[] = {{"typed over", "smi", QStringLiteral("smi")}, {"Esc", nullptr, std::nullopt}};
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString selected;
+        int cursor = -1;
+        int cursorX = -1;
+        int boxWidth = 0;
+        const char* typed = c.typed;
+        QTimer::singleShot(0, [&, typed] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (QTest::qWaitForWindowActive(box)) {
+                if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                    selected = line->selectedText();
+                    cursor = line->cursorPosition();
+                    cursorX = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                    boxWidth = line->width();
+                    if (typed) {
+                        QTest::keyClicks(line, QString::fromLatin1(typed));
+                        QTest::keyClick(line, Qt::Key_Return);
+                        return;
+                    }
+                    QTest::keyClick(line, Qt::Key_Escape);
+                    return;
+                }
+            }
+            box->close();
+        });
+        EXPECT_EQ(prompter.input(QStringLiteral("Find Record"), QStringLiteral("Enter Dog's Name to find: "), last),
+                  c.answer);
+        EXPECT_EQ(selected, last);
+        EXPECT_EQ(cursor, 0);
+        EXPECT_LT(cursorX, boxWidth / 8) << "the start of the text is in view";
     }
 }

@@ -9,10 +9,12 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -139,8 +141,9 @@ PageModel linePrinterModel(const Listing& listing, const QString& title, int dpi
     return model;
 }
 
-TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompter, QWidget* parent)
+TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompter, GenDefs settings, QWidget* parent)
     : QDialog(parent), options_(std::move(options)), builder_(std::move(builder)), prompter_(prompter),
+      settings_(std::move(settings)),
       printSink_([](const PageModel& m, const PrintRequest& r) { return printModel(m, r); })
 {
     setWindowTitle(options_.caption);
@@ -214,6 +217,9 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
     layout->setMenuBar(menus);
     layout->addWidget(bar);
     layout->addWidget(text_, 1);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
 }
 
 double TListForm::dpi() const
@@ -260,12 +266,22 @@ void TListForm::SaveAsClick()
     request.filter = options_.filter;
     request.defaultExtension = options_.defaultExtension;
     request.proposedName = options_.proposedName;
+    request.folder = saveDialogFolder(settings_);
     const std::optional<QString> path = prompter_.saveFile(request);
     if (!path)
         return;
     const Listing now = listing();
-    if (!saveWholeFile(*path, options_.richText ? writeRtf(now) : writePlainText(now)))
+    if (!saveWholeFile(*path, options_.richText ? writeRtf(now) : writePlainText(now))) {
         prompter_.error(QStringLiteral("The file %1 could not be written.").arg(*path));
+        return;
+    }
+    settings_.setLastSaveFolder(QFileInfo(*path).absolutePath());
+    status_->showMessage(savedFileText(*path));
+}
+
+QString TListForm::statusText() const
+{
+    return status_->currentMessage();
 }
 
 void TListForm::PrintClick()

@@ -3,7 +3,8 @@
 // TListForm: the modal window every text listing is shown in. The listing is composed by the
 // window's builder each time the window comes to the front, shown read-only-looking but
 // editable in a rich-text area, and saved (RTF or text), copied or printed from what the area
-// holds at that moment, so the secretary's edits go out with it.
+// holds at that moment, so the secretary's edits go out with it. Save As starts where the last
+// file was saved (see saveDialogFolder) and tells in the window's status bar where the file went.
 //
 // A window prints by one of two paths. The line printer: one listing line per printed line in
 // Arial 10, the title repeated at the top of every page; its arithmetic is done in printer
@@ -13,6 +14,7 @@
 
 #include "comms/list/Ulisting.h"
 #include "comms/list/Urichprint.h"
+#include "data/Usettings.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QDialog>
@@ -22,6 +24,7 @@
 class Prompter;
 class QAction;
 class QPushButton;
+class QStatusBar;
 class QTextDocument;
 class QTextEdit;
 struct PrintRequest;
@@ -79,8 +82,9 @@ public:
     // Sends a chosen print job on its way; printModel unless a test puts in its own.
     using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
 
-    // prompter outlives the window.
-    TListForm(ListFormOptions options, Builder builder, Prompter& prompter, QWidget* parent = nullptr);
+    // prompter outlives the window; settings is where the last save folder is kept.
+    TListForm(ListFormOptions options, Builder builder, Prompter& prompter, GenDefs settings,
+              QWidget* parent = nullptr);
 
     // Composes the listing afresh and shows it; edits in the text area are lost.
     void build();
@@ -89,6 +93,8 @@ public:
 
     QTextEdit* textArea() const { return text_; }
     QPushButton* closeButton() const { return close_; }
+    // What the status bar says ("Saved as /home/…/Judges.txt"); empty until a save.
+    QString statusText() const;
     // A menu command by its caption ("Save As", "Copy", ...); nullptr if none.
     QAction* command(const QString& caption) const;
     void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
@@ -117,9 +123,11 @@ private:
     ListFormOptions options_;
     Builder builder_;
     Prompter& prompter_;
+    GenDefs settings_;
     PrintSink printSink_;
     TRichPrinter richPrinter_;
     QTextEdit* text_ = nullptr;
     QPushButton* close_ = nullptr;
+    QStatusBar* status_ = nullptr;
     QList<QAction*> commands_;
 };

@@ -286,7 +286,7 @@ void TArmbandLabForm::PrintClick()
 
 void TArmbandLabForm::PreviewClick()
 {
-    TPreviewForm preview(layOut(options()).model, prompter_, windowTitle(), this);
+    TPreviewForm preview(layOut(options()).model, prompter_, dm_.settings(), windowTitle(), this);
     preview.setPrintSink(printSink_);
     runModal_(preview);
 }

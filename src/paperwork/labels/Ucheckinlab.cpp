@@ -224,8 +224,8 @@ void TCheckinLabForm::PreviewClick()
     if (running_)
         return;
     LabelSheet sheet(LabelStockId::Avery5160);
-    TPreviewForm preview(printCheckInLabels(records_, picker_->startButton(), sheet).model, prompter_, windowTitle(),
-                         this);
+    TPreviewForm preview(printCheckInLabels(records_, picker_->startButton(), sheet).model, prompter_, dm_.settings(),
+                         windowTitle(), this);
     preview.setPrintSink(printSink_);
     runModal_(preview);
 }

@@ -1,9 +1,12 @@
 #include "paperwork/print/Upreview.h"
 
 #include "data/Uprompter.h"
+#include "data/Usavefile.h"
 #include "paperwork/print/Urender.h"
+#include "ui/Uwinpos.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,9 +29,10 @@ constexpr int kSheetBorder = 8;    // grey around the sheet so its edge shows
 
 }  // namespace
 
-TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, const QString& title, QWidget* parent)
-    : QDialog(parent), model_(std::move(model)), prompter_(prompter), title_(title), printSink_(
-          [](const PageModel& m, const PrintRequest& r) { return printModel(m, r); })
+TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, GenDefs settings, const QString& title,
+                           QWidget* parent)
+    : QDialog(parent), model_(std::move(model)), prompter_(prompter), settings_(std::move(settings)), title_(title),
+      printSink_([](const PageModel& m, const PrintRequest& r) { return printModel(m, r); })
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Print Preview") : title);
     setModal(true);
@@ -76,6 +81,9 @@ TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, const QString& t
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(scroll_, 1);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
 
     connect(print, &QPushButton::clicked, this, &TPreviewForm::PrintButtonClick);
     connect(save, &QPushButton::clicked, this, &TPreviewForm::SaveButtonClick);
@@ -89,9 +97,11 @@ TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, const QString& t
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     scroll_->viewport()->installEventFilter(this);
-    // The screen's size first, for a desktop whose window manager does not maximise dialogs.
+    // The screen's size first, for a desktop whose window manager does not maximise dialogs;
+    // cut to leave room for the frame when it is shown.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+        resize(screen->availableGeometry().size());
+    centreOnScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
     zoomToWidth();
 }
@@ -180,9 +190,19 @@ void TPreviewForm::SaveButtonClick()
     QString name = title_;
     name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     request.proposedName = name.isEmpty() ? QString() : name + QStringLiteral(".pdf");
+    request.folder = saveDialogFolder(settings_);
     const std::optional<QString> path = prompter_.saveFile(request);
     if (!path)
         return;
-    if (!writePdf(model_, *path, title_))
+    if (!writePdf(model_, *path, title_)) {
         prompter_.error(QStringLiteral("The file %1 could not be written.").arg(*path));
+        return;
+    }
+    settings_.setLastSaveFolder(QFileInfo(*path).absolutePath());
+    status_->showMessage(savedFileText(*path));
+}
+
+QString TPreviewForm::statusText() const
+{
+    return status_->currentMessage();
 }

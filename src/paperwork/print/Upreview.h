@@ -3,7 +3,10 @@
 // TPreviewForm: the print preview every report opens in. It shows the laid-out pages one at a
 // time, opens maximised and zoomed to the page's width, and prints or saves the same model it
 // shows. Printing and saving go through the Prompter's dialogs, so tests can answer them.
+// Save as PDF starts where the last file was saved (see saveDialogFolder) and tells in the
+// window's status bar where the file went.
 
+#include "data/Usettings.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QDialog>
@@ -14,6 +17,7 @@ class Prompter;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QStatusBar;
 struct PrintRequest;
 
 class TPreviewForm : public QDialog {
@@ -21,7 +25,9 @@ public:
     // Sends a chosen print job on its way; printModel unless a test puts in its own.
     using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
 
-    TPreviewForm(PageModel model, Prompter& prompter, const QString& title, QWidget* parent = nullptr);
+    // settings: where the last save folder is kept.
+    TPreviewForm(PageModel model, Prompter& prompter, GenDefs settings, const QString& title,
+                 QWidget* parent = nullptr);
 
     const PageModel& model() const { return model_; }
     int pageCount() const { return model_.pageCount(); }
@@ -37,6 +43,8 @@ public:
     // "Page 2 of 3"
     QString pageText() const;
     void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
+    // What the status bar says ("Saved as /home/…/Judge's Book.pdf"); empty until a save.
+    QString statusText() const;
 
     void FirstButtonClick() { showPage(0); }
     void PriorButtonClick() { showPage(page_ - 1); }
@@ -54,6 +62,7 @@ private:
 
     PageModel model_;
     Prompter& prompter_;
+    GenDefs settings_;
     QString title_;
     PrintSink printSink_;
     int page_ = 0;
@@ -66,4 +75,5 @@ private:
     QPushButton* prior_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* last_ = nullptr;
+    QStatusBar* status_ = nullptr;
 };
