@@ -5,6 +5,7 @@
 #include "data/Ucodes.h"
 #include "data/Udemo.h"
 #include "data/Udump.h"
+#include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "data/Udatamod.h"
 #include "data/Usavefile.h"
@@ -15,8 +16,15 @@
 #include "masters/Ubreeds.h"
 #include "masters/Ujudges.h"
 #include "masters/Ujudglabels.h"
+#include "paperwork/labels/Uscorelab.h"
 #include "paperwork/labels/Uteamlabels.h"
+#include "paperwork/print/Udayclasses.h"
 #include "paperwork/reports/Uclasscounts.h"
+#include "paperwork/reports/Ujudgesbook.h"
+#include "paperwork/reports/Ugatesheets.h"
+#include "paperwork/reports/Urecap.h"
+#include "paperwork/reports/Uverify.h"
+#include "setup/Ujudgesched.h"
 #include "setup/Uteamnumbers.h"
 
 #include <QDir>
@@ -46,12 +54,38 @@ const char* const kUsage =
     "                 render a document to PDF: class-counts, team-labels, checkin-labels;\n"
     "                 team-labels also takes --order owner|number, --size address|shipping,\n"
     "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
+    "  print judges-book --home H --show N [--day D] [--classes L1R1,L2R1,...] [--results yes|no]\n"
+    "                 --pdf OUT\n"
+    "                 the judge's book (score reporting sheets) of each class asked for (every class\n"
+    "                 offered, when none are given) on day D (every day of the show when not given),\n"
+    "                 each class its own pages; --results yes fills in the recorded scores\n"
+    "  print judges-book --home H --blank page1|page2 [--club-name yes|no] --pdf OUT\n"
+    "                 a blank score reporting sheet: page1 with the full signatures, page2 with\n"
+    "                 the initials only; --club-name yes prints the club name as the trial host\n"
     "  print judge-labels --home H [--order name|state|number] [--judges N,N,...] [--start K]\n"
     "                 --pdf OUT\n"
     "                 judge address labels: the judges with these numbers (every judge not\n"
     "                 marked deleted when none are given), in the order asked for\n"
+    "  print gate-sheets --home H --show N [--day D] [--classes K,K,...|all] [--breeds long|short]\n"
+    "                 (--pdf OUT | --text OUT)\n"
+    "                 the gate steward sheets of a day's classes (all of them unless named, L1R1,\n"
+    "                 J2R1, ...); --text writes the plain-text form, as Send To File does\n"
+    "  print score-labels --home H --show N [--day D] [--classes K,K,...|all] [--breeds long|short]\n"
+    "                 [--start K] --pdf OUT\n"
+    "                 score sheet labels of a day's classes, from label K (1 to 30) of the sheet\n"
+    "  print recap --home H --show N [--day D] [--classes K,K,...] [--counts yes|no]\n"
+    "                 [--judges-class yes|no|blank] [--contact|--rep|--desk|--timer|--scorer NAME]\n"
+    "                 --pdf OUT\n"
+    "                 the recap cover sheet of each class asked for (every class of day D, 1 when\n"
+    "                 not given); the names default to those saved in gendefs.ini\n"
+    "  print recap --home H --blank [--club yes|no] [--secretary yes|no] --pdf OUT\n"
+    "                 a blank recap cover sheet, with the club's and the secretary's names if asked\n"
+    "  print verify --home H --show N [--order owner|input] --pdf OUT\n"
+    "                 the verify data input report, by owner's last name (owner) or record number\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
+    "  list judging-schedule --home H --show N [--day-in-title yes|no] (--rtf OUT | --txt OUT)\n"
+    "                 the team numbers of every class run, with judge and count\n"
     "  list judges --home H [--order name|state|number] (--rtf OUT | --txt OUT)\n"
     "                 write the judge address list\n"
     "  assign-team-numbers --home H --show N --order TAG [--start S] [--increment I]\n"
@@ -239,11 +273,314 @@ QString labelOptions(const QHash<QString, QString>& options, LabelOptions& label
     return QString();
 }
 
+// The class documents of one day (gate sheets, score sheet labels) with the choices of their
+// windows: --day D (1), --classes K,K,... or all (all), --breeds long|short; gate-sheets writes
+// --pdf OUT and/or the plain-text form to --text OUT, score-labels --pdf OUT from --start K.
+int printDayClasses(const QString& document, const QHash<QString, QString>& options)
+{
+    const bool gate = document == QLatin1String("gate-sheets");
+    QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--day"),
+                      QStringLiteral("--classes"), QStringLiteral("--breeds"), QStringLiteral("--pdf")};
+    known << (gate ? QStringLiteral("--text") : QStringLiteral("--start"));
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("print %1: unknown option \"%2\"").arg(document, it.key()));
+    }
+    const QString pdf = options.value(QStringLiteral("--pdf"));
+    const QString text = options.value(QStringLiteral("--text"));
+    if (options.value(QStringLiteral("--home")).isEmpty() || (pdf.isEmpty() && text.isEmpty()))
+        return usageError(QStringLiteral("print %1: --home and %2 are needed")
+                              .arg(document, gate ? QStringLiteral("--pdf or --text") : QStringLiteral("--pdf")));
+    bool ok = true;
+    const int day = options.value(QStringLiteral("--day"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || day < 1 || day > codes::kMaxDays)
+        return usageError(QStringLiteral("print %1: --day takes 1 to %2").arg(document).arg(codes::kMaxDays));
+    const QString breeds = options.value(QStringLiteral("--breeds"), gate ? QStringLiteral("long") : QStringLiteral("short"));
+    if (breeds != QLatin1String("long") && breeds != QLatin1String("short"))
+        return usageError(QStringLiteral("print %1: --breeds takes long|short").arg(document));
+    const int start = options.value(QStringLiteral("--start"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || start < 1 || start > labelStock(LabelStockId::Avery5160).perSheet())
+        return usageError(QStringLiteral("print %1: --start takes 1 to 30").arg(document));
+
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    const int rec = showDatesRecord(dm.ShowDates, dm.currentShowNumber);
+    if (day > showDayCount(dm.ShowDates, rec))
+        return usageError(QStringLiteral("print %1: the show has no day %2").arg(document).arg(day));
+    QStringList offered;
+    for (const DayClass& c : dayClasses(dm.ShowDates, rec, day))
+        offered << c.key;
+    const QString asked = options.value(QStringLiteral("--classes"), QStringLiteral("all"));
+    QStringList keys;
+    if (asked == QLatin1String("all")) {
+        keys = offered;
+    } else {
+        const QStringList wanted = asked.toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& key : wanted) {
+            if (!offered.contains(key))
+                return usageError(QStringLiteral("print %1: day %2 offers no class \"%3\" (it offers %4)")
+                                      .arg(document)
+                                      .arg(day)
+                                      .arg(key, offered.join(QLatin1Char(','))));
+        }
+        // In the order of the day's class list, as the window ticks them.
+        for (const QString& key : offered) {
+            if (wanted.contains(key))
+                keys << key;
+        }
+    }
+    if (keys.isEmpty())
+        return failed(QStringLiteral("No Classes have been selected"));
+    if (dm.TzDbf1.RecordCount() == 0)
+        return failed(QStringLiteral("There are no Entries! Aborting"));
+    if (!gate) {
+        const QString error = writeScoreLabelsPdf(dm, {day, keys, breeds == QLatin1String("short"), start}, pdf);
+        return error.isEmpty() ? 0 : failed(error);
+    }
+    const GateSheetChoice choice{day, keys, breeds == QLatin1String("short")};
+    if (!text.isEmpty()) {
+        if (const QString error = writeGateInfo(dm, choice, text); !error.isEmpty())
+            return failed(error);
+    }
+    if (!pdf.isEmpty()) {
+        if (const QString error = writeGateSheetsPdf(dm, choice, pdf); !error.isEmpty())
+            return failed(error);
+    }
+    return 0;
+}
+
+// print judges-book: the options of the score report window (day, class, results) or of the
+// blank-sheet dialog (page, club name).
+int printJudgesBook(const QStringList& args)
+{
+    const QHash<QString, QString> options = namedOptions(args, 0);
+    const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"),    QStringLiteral("--day"),
+                            QStringLiteral("--classes"), QStringLiteral("--results"), QStringLiteral("--blank"),
+                            QStringLiteral("--club-name"), QStringLiteral("--pdf")};
+    if (args.size() % 2 != 0)
+        return usageError(QStringLiteral("print judges-book: --name value options"));
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("print judges-book: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString pdf = options.value(QStringLiteral("--pdf"));
+    const QString home = options.value(QStringLiteral("--home"));
+    if (pdf.isEmpty() || home.isEmpty())
+        return usageError(QStringLiteral("print judges-book: --home and --pdf are needed"));
+    const QStringList yesNo{QStringLiteral("yes"), QStringLiteral("no")};
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(home).absolutePath(), prompter);
+
+    if (options.contains(QStringLiteral("--blank"))) {
+        const QString page = options.value(QStringLiteral("--blank"));
+        const QString club = options.value(QStringLiteral("--club-name"), QStringLiteral("no"));
+        if (page != QLatin1String("page1") && page != QLatin1String("page2"))
+            return usageError(QStringLiteral("print judges-book: --blank takes page1|page2"));
+        if (!yesNo.contains(club))
+            return usageError(QStringLiteral("print judges-book: --club-name takes yes|no"));
+        for (const char* classOption : {"--show", "--day", "--classes", "--results"}) {
+            if (options.contains(QLatin1String(classOption)))
+                return usageError(QStringLiteral("print judges-book: --blank takes no %1").arg(QLatin1String(classOption)));
+        }
+        if (const QString error = startUp(dm); !error.isEmpty())
+            return failed(error);
+        const QString error = writeBlankScoreSheetPdf(
+            dm, page == QLatin1String("page1") ? BlankSheet::FullSignatures : BlankSheet::InitialsOnly,
+            club == QLatin1String("yes"), pdf);
+        return error.isEmpty() ? 0 : failed(error);
+    }
+
+    if (options.contains(QStringLiteral("--club-name")))
+        return usageError(QStringLiteral("print judges-book: --club-name goes with --blank"));
+    const QString results = options.value(QStringLiteral("--results"), QStringLiteral("no"));
+    if (!yesNo.contains(results))
+        return usageError(QStringLiteral("print judges-book: --results takes yes|no"));
+    int wantedDay = 0;
+    if (options.contains(QStringLiteral("--day"))) {
+        bool ok = false;
+        wantedDay = options.value(QStringLiteral("--day")).toInt(&ok);
+        if (!ok || wantedDay < 1 || wantedDay > codes::kMaxDays)
+            return usageError(QStringLiteral("print judges-book: --day takes 1 to %1").arg(codes::kMaxDays));
+    }
+    const QStringList wantedClasses =
+        options.value(QStringLiteral("--classes")).toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList allKeys = codes::allClassKeys();
+    for (const QString& key : wantedClasses) {
+        if (!allKeys.contains(key))
+            return usageError(QStringLiteral("print judges-book: \"%1\" is not a class key (L1R1 to JPR4)").arg(key));
+    }
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    if (dm.TzDbf1.RecordCount() == 0)
+        return failed(QStringLiteral("There are no Entries! Aborting"));
+    const int showDays = dm.goToOpenShowDates() ? static_cast<int>(dm.ShowDates.AsInteger("num_days")) : 0;
+    if (wantedDay > showDays)
+        return failed(QStringLiteral("show %1 has no day %2").arg(dm.currentShowNumber).arg(wantedDay));
+    std::vector<std::pair<int, QString>> classes;
+    QStringList printed;
+    for (int day = 1; day <= showDays; ++day) {
+        if (wantedDay != 0 && day != wantedDay)
+            continue;
+        dm.goToOpenShowDates();
+        for (const ClassRun& run : offeredRuns(dm.ShowDates, dm.ShowDates.RecNo(), day)) {
+            if (wantedClasses.isEmpty() || wantedClasses.contains(run.code)) {
+                classes.emplace_back(day, run.code);
+                printed << run.code;
+            }
+        }
+    }
+    for (const QString& key : wantedClasses) {
+        if (!printed.contains(key))
+            return failed(QStringLiteral("%1 is not offered on %2").arg(key, wantedDay == 0 ? QStringLiteral("any day of the show")
+                                                                                              : QStringLiteral("day %1").arg(wantedDay)));
+    }
+    if (classes.empty())
+        return failed(QStringLiteral("no class is offered on the days asked for"));
+    const QString error = writeJudgesBookPdf(dm, classes, results == QLatin1String("yes"), pdf);
+    return error.isEmpty() ? 0 : failed(error);
+}
+
+// print recap: the recap window's choices (day, classes, counts, judge's class, the names as
+// typed over the saved ones) or the blank dialog's (club and secretary names). --blank is a
+// word on its own; every other option takes a value.
+int printRecap(const QStringList& args)
+{
+    QStringList pairs = args;
+    const bool blank = pairs.removeAll(QStringLiteral("--blank")) > 0;
+    if (pairs.size() % 2 != 0)
+        return usageError(QStringLiteral("print recap: --name value options"));
+    const QHash<QString, QString> options = namedOptions(pairs, 0);
+    const QStringList classOptions{QStringLiteral("--show"), QStringLiteral("--day"), QStringLiteral("--classes"),
+                                   QStringLiteral("--counts"), QStringLiteral("--judges-class"),
+                                   QStringLiteral("--contact"), QStringLiteral("--rep"), QStringLiteral("--desk"),
+                                   QStringLiteral("--timer"), QStringLiteral("--scorer")};
+    const QStringList blankOptions{QStringLiteral("--club"), QStringLiteral("--secretary")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        const bool known = it.key() == QLatin1String("--home") || it.key() == QLatin1String("--pdf")
+                           || (blank ? blankOptions : classOptions).contains(it.key());
+        if (!known)
+            return usageError(QStringLiteral("print recap: unknown option \"%1\"%2")
+                                  .arg(it.key(), blank ? QStringLiteral(" with --blank") : QString()));
+    }
+    const QString pdf = options.value(QStringLiteral("--pdf"));
+    const QString home = options.value(QStringLiteral("--home"));
+    if (pdf.isEmpty() || home.isEmpty())
+        return usageError(QStringLiteral("print recap: --home and --pdf are needed"));
+    const QStringList yesNo{QStringLiteral("yes"), QStringLiteral("no")};
+    RecapPrint recap;
+    recap.blank = blank;
+    for (const auto& [name, flag] : {std::pair{QStringLiteral("--club"), &recap.blankClub},
+                                     std::pair{QStringLiteral("--secretary"), &recap.blankSecretary},
+                                     std::pair{QStringLiteral("--counts"), &recap.counts}}) {
+        const QString value = options.value(name, *flag ? QStringLiteral("yes") : QStringLiteral("no"));
+        if (!yesNo.contains(value))
+            return usageError(QStringLiteral("print recap: %1 takes yes|no").arg(name));
+        *flag = value == QLatin1String("yes");
+    }
+    const QString judges = options.value(QStringLiteral("--judges-class"), QStringLiteral("no"));
+    if (judges != QLatin1String("yes") && judges != QLatin1String("no") && judges != QLatin1String("blank"))
+        return usageError(QStringLiteral("print recap: --judges-class takes yes|no|blank"));
+    recap.judgesClass = judges == QLatin1String("yes") ? JudgesClass::Yes
+                        : judges == QLatin1String("no") ? JudgesClass::No
+                                                        : JudgesClass::Blank;
+    bool ok = true;
+    recap.day = options.value(QStringLiteral("--day"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || recap.day < 1 || recap.day > codes::kMaxDays)
+        return usageError(QStringLiteral("print recap: --day takes 1 to %1").arg(codes::kMaxDays));
+    recap.classKeys = options.value(QStringLiteral("--classes")).toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(home).absolutePath(), prompter);
+    if (blank) {
+        if (const QString error = startUp(dm); !error.isEmpty())
+            return failed(error);
+    } else {
+        if (const QString error = openShow(dm, options); !error.isEmpty())
+            return failed(error);
+        if (dm.TzDbf1.RecordCount() == 0)
+            return failed(QStringLiteral("There are no Entries! Aborting"));
+    }
+    RecapNames names = savedRecapNames(dm.settings());
+    for (const auto& [name, value] : {std::pair{QStringLiteral("--contact"), &names.contact},
+                                      std::pair{QStringLiteral("--rep"), &names.representative},
+                                      std::pair{QStringLiteral("--desk"), &names.desk},
+                                      std::pair{QStringLiteral("--timer"), &names.timer},
+                                      std::pair{QStringLiteral("--scorer"), &names.scorer}}) {
+        if (options.contains(name))
+            *value = options.value(name).trimmed();
+    }
+    const QString error = writeRecapPdf(dm, recap, names, pdf);
+    return error.isEmpty() ? 0 : failed(error);
+}
+
+// print verify --order owner|input: the two commands of the Verify Data Input menu.
+int printVerify(const QHash<QString, QString>& options)
+{
+    const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--order"),
+                            QStringLiteral("--pdf")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("print verify: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString pdf = options.value(QStringLiteral("--pdf"));
+    if (pdf.isEmpty() || options.value(QStringLiteral("--home")).isEmpty())
+        return usageError(QStringLiteral("print verify: --home and --pdf are needed"));
+    const QString order = options.value(QStringLiteral("--order"), QStringLiteral("owner"));
+    if (order != QLatin1String("owner") && order != QLatin1String("input"))
+        return usageError(QStringLiteral("print verify: --order takes owner|input"));
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    const QString error =
+        writeVerifyPdf(dm, prompter, order == QLatin1String("owner") ? VerifyOrder::OwnerName : VerifyOrder::InputOrder, pdf);
+    return error.isEmpty() ? 0 : failed(error);
+}
+
+// list judging-schedule: the schedule window's one choice, the day number in the day titles.
+int listJudgingSchedule(const QHash<QString, QString>& options)
+{
+    const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--day-in-title"),
+                            QStringLiteral("--rtf"), QStringLiteral("--txt")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("list judging-schedule: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString rtf = options.value(QStringLiteral("--rtf"));
+    const QString txt = options.value(QStringLiteral("--txt"));
+    if (options.value(QStringLiteral("--home")).isEmpty() || rtf.isEmpty() == txt.isEmpty())
+        return usageError(QStringLiteral("list judging-schedule: --home and one of --rtf or --txt are needed"));
+    const QString dayInTitle = options.value(QStringLiteral("--day-in-title"), QStringLiteral("yes"));
+    if (dayInTitle != QLatin1String("yes") && dayInTitle != QLatin1String("no"))
+        return usageError(QStringLiteral("list judging-schedule: --day-in-title takes yes|no"));
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    if (dm.TzDbf1.RecordCount() == 0)
+        return failed(QStringLiteral("There are no Entries! Aborting"));
+    const Listing listing = judgingScheduleListing(dm, dayInTitle == QLatin1String("yes"));
+    const QString out = rtf.isEmpty() ? txt : rtf;
+    if (!saveWholeFile(out, rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing)))
+        return failed(QStringLiteral("%1 could not be written").arg(out));
+    return 0;
+}
+
 int print(const QStringList& args)
 {
+    if (!args.isEmpty() && args.front() == QLatin1String("recap"))
+        return printRecap(args.mid(1));
+    if (!args.isEmpty() && args.front() == QLatin1String("judges-book"))
+        return printJudgesBook(args.mid(1));
     if (args.isEmpty() || args.size() % 2 == 0)
         return usageError(QStringLiteral("print: DOCUMENT and --name value options"));
     const QHash<QString, QString> options = namedOptions(args);
+    if (args.front() == QLatin1String("gate-sheets") || args.front() == QLatin1String("score-labels"))
+        return printDayClasses(args.front(), options);
+    if (args.front() == QLatin1String("verify"))
+        return printVerify(options);
     const QString pdf = options.value(QStringLiteral("--pdf"));
     const QString home = options.value(QStringLiteral("--home"));
     if (pdf.isEmpty() || home.isEmpty())
@@ -289,6 +626,8 @@ int list(const QStringList& args)
     if (args.isEmpty() || args.size() % 2 == 0)
         return usageError(QStringLiteral("list: LISTING and --name value options"));
     const QHash<QString, QString> options = namedOptions(args);
+    if (args.front() == QLatin1String("judging-schedule"))
+        return listJudgingSchedule(options);
     const QString home = options.value(QStringLiteral("--home"));
     const QString rtf = options.value(QStringLiteral("--rtf"));
     const QString txt = options.value(QStringLiteral("--txt"));

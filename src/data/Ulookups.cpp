@@ -1,9 +1,12 @@
 #include "data/Ulookups.h"
 
+#include "data/Ucodes.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
 #include "data/Utexts.h"
 #include "data/engine/Udbf.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -119,4 +122,17 @@ QString showDateRangeIn(const dbf::TTzDbf& showDates)
         return longDate(first);
     return longDate(first) + QStringLiteral(" thru ")
            + longDate(dateFromField(QString::fromStdString(showDates.AsDate(dateFieldOfDay(days)))));
+}
+
+std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day)
+{
+    std::vector<ClassRun> runs;
+    for (const codes::ClassInfo& info : codes::classes()) {
+        const QByteArray runsField = codes::runsOfferedField(info.code, day).toLatin1();
+        const int offered =
+            std::clamp(peek(showDates, runsField.constData(), rec).trimmed().toInt(), 0, codes::kMaxRuns);
+        for (int run = 1; run <= offered; ++run)
+            runs.push_back({codes::classKey(info.code, run), codes::runDescription(info.code, run)});
+    }
+    return runs;
 }

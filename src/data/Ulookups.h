@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace dbf {
 class TTzDbf;
 }
@@ -28,3 +30,13 @@ int showDatesRecord(const dbf::TTzDbf& showDates, int showNumber);
 // The dates of the current show-dates record: one day's date text, and the range in long form.
 QString showDateOfDayIn(const dbf::TTzDbf& showDates, int day);
 QString showDateRangeIn(const dbf::TTzDbf& showDates);
+// A class run a judge can be given or a document printed for: its class key (db_key) and
+// description (classname).
+struct ClassRun {
+    QString code;
+    QString description;
+    bool operator==(const ClassRun&) const = default;
+};
+// The runs offered on a day by the show-dates record rec, in class order: the levels, Puppy,
+// Veteran, the junior classes, Pre-JR; each class's runs 1 to its runs field.
+std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day);

@@ -131,19 +131,6 @@ QDate showDay(const dbf::TTzDbf& showDates, int rec, int day)
     return dateFromField(peek(showDates, QStringLiteral("d%1_date").arg(day).toLatin1().constData(), rec).trimmed());
 }
 
-std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day)
-{
-    std::vector<ClassRun> runs;
-    for (const codes::ClassInfo& info : codes::classes()) {
-        const QByteArray runsField = codes::runsOfferedField(info.code, day).toLatin1();
-        const int offered =
-            std::clamp(peek(showDates, runsField.constData(), rec).trimmed().toInt(), 0, codes::kMaxRuns);
-        for (int run = 1; run <= offered; ++run)
-            runs.push_back({codes::classKey(info.code, run), codes::runDescription(info.code, run)});
-    }
-    return runs;
-}
-
 QString dayLabel(const QDate& date)
 {
     const QString weekday = date.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).dayName(date.dayOfWeek())

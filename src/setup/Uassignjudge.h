@@ -6,6 +6,8 @@
 // class) and read the runs offered from the show's definition; the window only wires them to
 // its controls. Opened modally from the main window for the open show.
 
+#include "data/Ulookups.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QHash>
@@ -38,20 +40,13 @@ inline const QString kShowDateNotFound = QStringLiteral("show date not found");
 // A judge's line: the name padded to this width, then the 5-character judge number.
 inline constexpr int kNameWidth = 75;
 
-// A class run a judge can be given: its class key (db_key) and description (classname).
-struct ClassRun {
-    QString code;
-    QString description;
-    bool operator==(const ClassRun&) const = default;
-};
+using ::ClassRun;
+using ::offeredRuns;
 
 // --- The show's definition -----------------------------------------------------------------------
 // Days of the show of that record, 1 to 4.
 int showDays(const dbf::TTzDbf& showDates, int rec);
 QDate showDay(const dbf::TTzDbf& showDates, int rec, int day);
-// The runs offered on a day, in check-list order: the levels, Puppy, Veteran, the junior
-// classes, Pre-JR; each class's runs 1 to its runs field.
-std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day);
 // "Saturday   03/15/2008": the weekday padded to 9, two blanks, the date.
 QString dayLabel(const QDate& date);
 

@@ -16,10 +16,17 @@
 #include "masters/Uowners.h"
 #include "paperwork/labels/Uarmlab.h"
 #include "paperwork/labels/Ucheckinlab.h"
+#include "paperwork/labels/Uscorelab.h"
 #include "paperwork/reports/Uclasscounts.h"
+#include "paperwork/reports/Ugatesheets.h"
+#include "paperwork/reports/Ublankscore.h"
+#include "paperwork/reports/Urallybook.h"
+#include "paperwork/reports/Urecap.h"
+#include "paperwork/reports/Uverify.h"
 #include "setup/Uaddarm.h"
 #include "setup/Uassignjudge.h"
 #include "setup/Udefaults.h"
+#include "setup/Ujudgesched.h"
 #include "setup/Ushowdates.h"
 #include "tools/Uabout.h"
 #include "tools/Ucalc.h"
@@ -48,7 +55,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Quindle Trial Secretary");
+const QString kCaption = kProgramTitle;
 const QString kNoEntries = QStringLiteral("There are no Entries!\r\nAborting");
 const QString kNeedClub = QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS first");
 const QString kNeedSecretary = QStringLiteral("You need to Enter the Secretary Info;under TOOLS\\DEFAULTS first");
@@ -133,7 +140,7 @@ TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(kCaption);
-    resize(1040, 760);
+    resize(1040, 700);
     entries_ = new TDataSource(dm_.TzDbf1, this);
 
     centre_ = new QStackedWidget(this);
@@ -441,6 +448,34 @@ void TMainForm::openTool(const QString& caption)
     }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
+    if (caption == QLatin1String("Score Reporting Sheet By Class")) {
+        ScoreReportClick();
+        return;
+    }
+    if (caption == QLatin1String("Blank Score Report By Page")) {
+        BlankScoreReportClick();
+        return;
+    }
+    if (caption == QLatin1String("Gate Steward Sheets")) {
+        GateSheetsClick();
+        return;
+    }
+    if (caption == QLatin1String("Recap Cover Sheet By Class")) {
+        RecapClick();
+        return;
+    }
+    if (caption == QLatin1String("Blank Recap Cover Sheet")) {
+        BlankRecapClick();
+        return;
+    }
+    if (caption == QLatin1String("By Input Order (Record #)") || caption == QLatin1String("By Owner's Last Name")) {
+        VerifyClick(caption == QLatin1String("By Owner's Last Name"));
+        return;
+    }
+    if (caption == QLatin1String("List of Team #'s (with count) for Judging Schedule")) {
+        JudgingScheduleClick();
+        return;
+    }
     if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
         return;
     if (caption == QLatin1String("View Entry Confirmation for Current Dog") && !clubAndSecretaryKnown(true))
@@ -448,6 +483,10 @@ void TMainForm::openTool(const QString& caption)
     if (caption == QLatin1String("Score Sheet Labels")
         && dm_.settings().clubName().trimmed().toUpper() == QLatin1String("UNKNOWN")) {
         prompter_.message(kNeedClub, QString(), Prompter::Mark::Information);
+        return;
+    }
+    if (caption == QLatin1String("Score Sheet Labels")) {
+        ScoreLabelsClick();
         return;
     }
     if ((caption == QLatin1String("Input Actual Scores") || caption == QLatin1String("To a Disk")) && !showIsOpen()) {
@@ -472,6 +511,104 @@ void TMainForm::ClassCountsClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::ScoreReportClick()
+{
+    dm_.judgeMessageShown = false;
+    detachEntries();
+    try {
+        TRallyBookForm2 book(dm_, prompter_, this);
+        book.setModalRunner(runModal_);
+        runModal_(book);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::BlankScoreReportClick()
+{
+    TBlankScoreForm1 blank(dm_, prompter_, this);
+    blank.setModalRunner(runModal_);
+    runModal_(blank);
+}
+
+void TMainForm::GateSheetsClick()
+{
+    detachEntries();
+    try {
+        TRallyGatePrtForm1 gate(dm_, prompter_, this);
+        gate.setModalRunner(runModal_);
+        runModal_(gate);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::ScoreLabelsClick()
+{
+    dm_.judgeMessageShown = false;
+    try {
+        TScoreLabels2 labels(dm_, prompter_, this);
+        labels.setModalRunner(runModal_);
+        runModal_(labels);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+}
+
+void TMainForm::RecapClick()
+{
+    detachEntries();
+    try {
+        TRecapForm1 recap(dm_, prompter_, this);
+        recap.setModalRunner(runModal_);
+        recap.activate();
+        runModal_(recap);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    dm_.judgeMessageShown = false;
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::BlankRecapClick()
+{
+    TBlankRecapForm1 blank(dm_.settings(), prompter_, this);
+    blank.setModalRunner(runModal_);
+    runModal_(blank);
+}
+
+void TMainForm::VerifyClick(bool byOwnerName)
+{
+    detachEntries();
+    try {
+        const TfrmVerifyInput verify(dm_, prompter_, byOwnerName ? VerifyOrder::OwnerName : VerifyOrder::InputOrder);
+        verify.preview(this, runModal_);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::JudgingScheduleClick()
+{
+    detachEntries();
+    try {
+        auto schedule = newJudgeSchedForm(dm_, prompter_, this);
+        runModal_(*schedule);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    dm_.judgeMessageShown = false;
     attachEntries();
     entries_->refresh();
 }
@@ -507,7 +644,10 @@ void TMainForm::DefaultsClick()
 
 void TMainForm::OwnersClick()
 {
-    // The main window steps aside while the owners are kept.
+    // The main window steps aside while the owners are kept, and comes back as it was: a
+    // window manager without a task bar would otherwise leave it minimised, the program gone
+    // from sight.
+    const Qt::WindowStates before = windowState();
     showMinimized();
     try {
         TOwnerForm owners(dm_, prompter_, this);
@@ -516,7 +656,10 @@ void TMainForm::OwnersClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }
-    showNormal();
+    setWindowState(before & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
     panel_->loadOwnerPickList();
     if (showIsOpen())
         panel_->showEntry();

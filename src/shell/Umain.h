@@ -63,6 +63,20 @@ public:
     void DefaultsClick();
     void OwnersClick();
     void ClassCountsClick();
+    // Reports > KSRV Trial Reports: the judge's book of a class, or a blank sheet.
+    void ScoreReportClick();
+    void BlankScoreReportClick();
+    void GateSheetsClick();
+    // Reports > Labels > Score Sheet Labels, once the club name is known.
+    void ScoreLabelsClick();
+    // Reports > KSRV Trial Reports: the recap sheet of a class, with the saved names put back,
+    // or a blank one.
+    void RecapClick();
+    void BlankRecapClick();
+    // Reports > Verify Data Input: the report in that order; the entries' order is kept.
+    void VerifyClick(bool byOwnerName);
+    // Reports > List of Team #'s (with count) for Judging Schedule.
+    void JudgingScheduleClick();
     void LabelsClick(LabelKind kind);
     void GridClick();
     void BreedsClick();

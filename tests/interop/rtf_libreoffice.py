@@ -1,7 +1,8 @@
 """A saved listing opened by LibreOffice Writer: the text, fonts, sizes, weights and tab stops
-must come through as the list window showed them.
+must come through as the list window showed them. With QUINDLE_CLI, the judging-schedule list
+of a sample show is read back too.
 
-usage: rtf_libreoffice.py RTF_SAMPLE WORKDIR
+usage: rtf_libreoffice.py RTF_SAMPLE WORKDIR [QUINDLE_CLI]
 """
 import os
 import re
@@ -12,42 +13,16 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 sample, work = sys.argv[1:3]
+cli = sys.argv[3] if len(sys.argv) > 3 else None
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 rtf = os.path.join(work, "listing.rtf")
 subprocess.run([sample, rtf], check=True)
-profile = "file://" + os.path.join(work, "profile")
-subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to", "odt",
-                "--outdir", work, rtf], check=True, capture_output=True, timeout=300)
 
 NS = {
     "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
     "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
 }
-with zipfile.ZipFile(os.path.join(work, "listing.odt")) as odt:
-    content = ET.fromstring(odt.read("content.xml"))
-
-# Every automatic style with what it sets, for looking up the style of a paragraph or span.
-styles = {}
-for s in content.iter(f"{{{NS['style']}}}style"):
-    props = {}
-    for child in s:
-        for key, value in child.attrib.items():
-            props[key.split("}")[1]] = value
-        stops = [t.attrib.get(f"{{{NS['style']}}}position") for t in child.iter(f"{{{NS['style']}}}tab-stop")]
-        if stops:
-            props["tab-stops"] = stops
-    parent = s.attrib.get(f"{{{NS['style']}}}parent-style-name")
-    styles[s.attrib[f"{{{NS['style']}}}name"]] = (props, parent)
-
-
-def style_props(name):
-    props = {}
-    while name in styles:
-        own, parent = styles[name]
-        props = {**own, **props}
-        name = parent
-    return props
 
 
 def text_of(element):
@@ -60,13 +35,46 @@ def text_of(element):
     return "".join(parts)
 
 
-paragraphs = []
-for p in content.iter(f"{{{NS['text']}}}p"):
-    props = style_props(p.attrib.get(f"{{{NS['text']}}}style-name", ""))
-    for span in p.iter(f"{{{NS['text']}}}span"):
-        props = {**props, **style_props(span.attrib.get(f"{{{NS['text']}}}style-name", ""))}
-    paragraphs.append((text_of(p), props))
+def paragraphs_of(rtf_path):
+    """Each paragraph of the RTF as Writer reads it: its text and the formatting it ends up with."""
+    profile = "file://" + os.path.join(work, "profile")
+    subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to", "odt",
+                    "--outdir", work, rtf_path], check=True, capture_output=True, timeout=300)
+    odt_path = os.path.splitext(rtf_path)[0] + ".odt"
+    with zipfile.ZipFile(odt_path) as odt:
+        content = ET.fromstring(odt.read("content.xml"))
 
+    # Every automatic style with what it sets, for looking up the style of a paragraph or span.
+    styles = {}
+    for s in content.iter(f"{{{NS['style']}}}style"):
+        props = {}
+        for child in s:
+            for key, value in child.attrib.items():
+                props[key.split("}")[1]] = value
+            stops = [t.attrib.get(f"{{{NS['style']}}}position") for t in child.iter(f"{{{NS['style']}}}tab-stop")]
+            if stops:
+                props["tab-stops"] = stops
+        parent = s.attrib.get(f"{{{NS['style']}}}parent-style-name")
+        styles[s.attrib[f"{{{NS['style']}}}name"]] = (props, parent)
+
+    def style_props(name):
+        props = {}
+        while name in styles:
+            own, parent = styles[name]
+            props = {**own, **props}
+            name = parent
+        return props
+
+    found = []
+    for p in content.iter(f"{{{NS['text']}}}p"):
+        props = style_props(p.attrib.get(f"{{{NS['text']}}}style-name", ""))
+        for span in p.iter(f"{{{NS['text']}}}span"):
+            props = {**props, **style_props(span.attrib.get(f"{{{NS['text']}}}style-name", ""))}
+        found.append((text_of(p), props))
+    return found
+
+
+paragraphs = paragraphs_of(rtf)
 failures = []
 
 
@@ -104,6 +112,30 @@ expect("record columns", [c.rstrip() for c in record.split("\t")], ["Müller {x}
 expect("record font", props.get("font-name"), "Courier New")
 expect("record size", props.get("font-size"), "9pt")
 expect("record weight", props.get("font-weight", "normal"), "normal")
+
+if cli:
+    # The judging schedule of a sample show, saved as its window saves it.
+    home = os.path.join(work, "home")
+    subprocess.run([cli, "demo", home, "--entries", "40", "--days", "2"], check=True, capture_output=True)
+    schedule = os.path.join(work, "schedule.rtf")
+    subprocess.run([cli, "list", "judging-schedule", "--home", home, "--show", "1", "--rtf", schedule], check=True,
+                   capture_output=True)
+    paragraphs = paragraphs_of(schedule)
+    day, props = line("Day # 1")
+    expect("day heading font", props.get("font-name"), "Arial")
+    expect("day heading size", props.get("font-size"), "10pt")
+    judge, props = line("Judge: ")
+    expect("judge weight", props.get("font-weight", "normal"), "normal")
+    counts = [(t, p) for t, p in paragraphs if t.rstrip().endswith(" Entries")]
+    if not counts:
+        failures.append("no class line with its count")
+    for text, props in counts:
+        expect("class line columns", len(text.split("\t")), 2)
+        expect("class line tab stop", [inches(s) for s in props.get("tab-stops", [])], [3.0])
+        expect("class line font", props.get("font-name"), "Arial")
+    numbers, props = line("Nos. ")
+    if not re.fullmatch(r"Nos\. \d+(-\d+)?(, \d+(-\d+)?)*", numbers.strip()):
+        failures.append(f"team numbers line {numbers!r}")
 
 for f in failures:
     print("FAIL", f)

@@ -2,11 +2,17 @@
 #include "entry/Uorders.h"
 #include "entry/Ushwgrid.h"
 #include "paperwork/labels/Ucheckinlab.h"
+#include "paperwork/labels/Uscorelab.h"
+#include "paperwork/print/Uclassticks.h"
 #include "paperwork/print/Upreview.h"
+#include "paperwork/reports/Ugatesheets.h"
+#include "paperwork/reports/Ublankscore.h"
+#include "paperwork/reports/Urallybook.h"
 #include "shell/Umain.h"
 #include "ui/Unavbar.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -160,6 +166,34 @@ TEST_F(MainFormOrders, ClassCountsOpenTheirPreviewAndLeaveTheEntryWhereItWas)
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(MainFormOrders, GateSheetsAndScoreLabelsOpenTheirWindows)
+{
+    form->command(QStringLiteral("Team #"))->trigger();
+    f.dm.TzDbf1.Last();
+    const int recNo = f.dm.TzDbf1.RecNo();
+    QStringList opened;
+    form->setModalRunner([&](QDialog& dialog) {
+        opened << dialog.windowTitle();
+        if (auto* gate = dynamic_cast<TRallyGatePrtForm1*>(&dialog)) {
+            EXPECT_GT(gate->ticks()->list()->count(), 0);
+        }
+        return int(QDialog::Rejected);
+    });
+    form->command(QStringLiteral("Gate Steward Sheets"))->trigger();
+    f.dm.judgeMessageShown = true;
+    form->command(QStringLiteral("Score Sheet Labels"))->trigger();
+    EXPECT_FALSE(f.dm.judgeMessageShown) << "the judge messages are shown again in the labels window";
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Print Gate Steward Lists "), QStringLiteral("Score Sheet Labels")}));
+    EXPECT_EQ(f.dm.TzDbf1.RecNo(), recNo);
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+
+    ASSERT_TRUE(f.dm.settings().setClubName(QStringLiteral("unknown")));
+    opened.clear();
+    form->command(QStringLiteral("Score Sheet Labels"))->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(f.prompter.count(QStringLiteral("You need to Enter the Club Name;under TOOLS\\DEFAULTS first")), 1);
+}
+
 TEST_F(MainFormOrders, TheLabelMenuOpensTheTeamNumberAndCheckInWindows)
 {
     QStringList titles;
@@ -177,4 +211,42 @@ TEST_F(MainFormOrders, TheLabelMenuOpensTheTeamNumberAndCheckInWindows)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Armband Labels"), QStringLiteral("Check-In Envelope Labels")}));
     EXPECT_EQ(checkInLabels, 4u) << "one label for each owner of an entry not deleted";
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormOrders, TheScoreReportingSheetsOpenTheirWindowsAndPreviewTheSheets)
+{
+    form->command(QStringLiteral("Team #"))->trigger();
+    f.dm.TzDbf1.Last();
+    const int recNo = f.dm.TzDbf1.RecNo();
+    // Left over from another window: the judge's book tells of the missing judge all the same.
+    f.dm.judgeMessageShown = true;
+    QStringList titles;
+    std::vector<PageModel> previews;
+    form->setModalRunner([&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        if (auto* book = dynamic_cast<TRallyBookForm2*>(&dialog)) {
+            book->classList()->setCurrentRow(0);
+            book->PreviewPrintClick();
+        } else if (auto* blank = dynamic_cast<TBlankScoreForm1*>(&dialog)) {
+            blank->PreviewClick();
+        } else if (auto* preview = dynamic_cast<TPreviewForm*>(&dialog)) {
+            previews.push_back(preview->model());
+        }
+        return int(QDialog::Accepted);
+    });
+    form->command(QStringLiteral("Score Reporting Sheet By Class"))->trigger();
+    form->command(QStringLiteral("Blank Score Report By Page"))->trigger();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Print Rally Score Report Sheets "),
+                                   QStringLiteral("Trial Score Reporting Sheet - Day 1 - Level 1 - Run - 1"),
+                                   QStringLiteral("Print a Blank Score Report Sheet"),
+                                   QStringLiteral("Trial Score Reporting Sheet")}));
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_NE(findText(previews[0].pages[0], QStringLiteral("104")), nullptr);
+    EXPECT_NE(findText(previews[0].pages[0], QStringLiteral("Unknown Judge 1L1R1")), nullptr);
+    EXPECT_EQ(findText(previews[1].pages[0], QStringLiteral("104")), nullptr);
+    EXPECT_EQ(f.prompter.count(QStringLiteral("Judge key of [1L1R1] not found in Judge Assignments!;Using -- Unknown "
+                                              "Judge -- for Description")),
+              1);
+    EXPECT_EQ(f.dm.TzDbf1.RecNo(), recNo);
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
 }

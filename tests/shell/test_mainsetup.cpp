@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +282,47 @@ TEST_F(MainFormSetup, EnterFromKsrvThroughEveryControlKeepsTheEntry)
     form->button(QStringLiteral("&Save"))->click();
     EXPECT_EQ(entries.state(), dbf::TTzDbf::State::Browse);
     EXPECT_EQ(stored(), before);
+}
+
+// The jump height typed in the main window, where PgDn saves: after "You haven't chosen a
+// Height!" the focus is on the heights; Left and Right pick one as the focus moves; Up and
+// Down move on to the next and the prior control, as from any control, leaving the choice;
+// PgDn saves what was picked.
+TEST_F(MainFormSetup, AMissingHeightIsPickedWithTheArrowsAndSavedWithPageDown)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEntryPanel* panel = form->panel();
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    entries.SetOrderToTag("");
+    entries.Go(2);  // Adams, Level 2, height 16
+    panel->showEntry();
+    form->button(QStringLiteral("&Edit"))->click();
+    panel->ClearHeightsClick();
+    QApplication::processEvents();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(f.prompter.count(kNoHeight), 1);
+    ASSERT_EQ(QApplication::focusWidget(), panel->heightButton(4));
+    EXPECT_EQ(panel->heightChoice(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(panel->heightChoice(), 12);
+    EXPECT_EQ(QApplication::focusWidget(), panel->heightButton(12));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(panel->heightChoice(), 8);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(qobject_cast<QRadioButton*>(next), nullptr) << "Up leaves the group";
+    EXPECT_EQ(panel->heightChoice(), 8);
+    QTest::keyClick(next, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), panel->heightButton(8)) << "Down comes back to the choice";
+    EXPECT_EQ(panel->heightChoice(), 8);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(entries.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(QString::fromStdString(entries.Peek(entries.FieldNo("jmp_ht"), 2)), QStringLiteral(" 8"));
+    EXPECT_EQ(f.prompter.count(kNoHeight), 1);
 }

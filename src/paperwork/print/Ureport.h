@@ -92,6 +92,12 @@ struct ReportFont {
     bool underline = false;
 };
 
+// Arial, the face every document prints in, at a size and style.
+inline ReportFont arial(double size, bool bold = false, bool italic = false, bool underline = false)
+{
+    return {QStringLiteral("Arial"), size, bold, italic, underline};
+}
+
 enum class ItemKind {
     Text,      // a fixed text
     Field,     // a field of the current record, through the item's text hook when it has one

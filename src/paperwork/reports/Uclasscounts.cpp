@@ -19,13 +19,6 @@ constexpr std::array<double, 5> kRules{95.3, 116.9, 139.7, 162.5, 184.9};
 constexpr std::array<double, 4> kHeadingX{100.0, 122.2, 145.0, 168.0};
 constexpr double kHeavyRuleMm = 0.7;
 
-ReportFont arial(double size, bool bold = false)
-{
-    ReportFont font;
-    font.pointSize = size;
-    font.bold = bold;
-    return font;
-}
 
 void addColumnRules(ReportBand& band, double top, double bottom)
 {
@@ -134,7 +127,7 @@ PageModel TfrmClassCounts::pages()
 
 void TfrmClassCounts::preview(QWidget* parent, const std::function<int(QDialog&)>& runModal)
 {
-    TPreviewForm form(pages(), prompter_, kTitle, parent);
+    TPreviewForm form(pages(), prompter_, dm_.settings(), kTitle, parent);
     runModal(form);
 }
 
