@@ -89,7 +89,9 @@ TEST_F(ScreenFit, EveryWindowOfTheMenusOpensOnTheScreen)
         "Show Dates ", "Dog Master", "Owners", "Judges", "Judge Assignments", "Breeds", "Grid Format",
         "Team #'s", "Check-In Envelopes Labels", "Breeds Entered Listing", "Assign Team Numbers",
         "Class Counts (Summaries - with Divisions)", "Calendar", "Calculator", "&About...", "Version History",
-        "Defaults (Options && Preferences)",
+        "Score Reporting Sheet By Class", "Blank Score Report By Page", "Gate Steward Sheets", "Score Sheet Labels",
+        "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "List of Team #'s (with count) for Judging Schedule",
+        "By Owner's Last Name", "Defaults (Options && Preferences)",
     };
     for (const char* caption : commands) {
         SCOPED_TRACE(caption);
