@@ -16,6 +16,7 @@
 #include "masters/Ubreeds.h"
 #include "masters/Ujudges.h"
 #include "masters/Ujudglabels.h"
+#include "paperwork/Upacket.h"
 #include "paperwork/labels/Uscorelab.h"
 #include "paperwork/labels/Uteamlabels.h"
 #include "paperwork/print/Udayclasses.h"
@@ -82,6 +83,12 @@ const char* const kUsage =
     "                 a blank recap cover sheet, with the club's and the secretary's names if asked\n"
     "  print verify --home H --show N [--order owner|input] --pdf OUT\n"
     "                 the verify data input report, by owner's last name (owner) or record number\n"
+    "  print trial-packet --home H --show N --out DIR\n"
+    "                 every document of the show a trial needs, one PDF each, into DIR (made when\n"
+    "                 missing): class-counts, judges-book (every class of every day),\n"
+    "                 judges-book-blank-page1/-page2, gate-sheets-dayD, score-labels-dayD,\n"
+    "                 recap-dayD, team-labels, checkin-labels, verify; prints each file written;\n"
+    "                 a document declined at its question is left out, the rest written (exit 1)\n"
     "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
     "                 write a listing: breeds-entered\n"
     "  list judging-schedule --home H --show N [--day-in-title yes|no] (--rtf OUT | --txt OUT)\n"
@@ -420,15 +427,10 @@ int printJudgesBook(const QStringList& args)
         return failed(QStringLiteral("show %1 has no day %2").arg(dm.currentShowNumber).arg(wantedDay));
     std::vector<std::pair<int, QString>> classes;
     QStringList printed;
-    for (int day = 1; day <= showDays; ++day) {
-        if (wantedDay != 0 && day != wantedDay)
-            continue;
-        dm.goToOpenShowDates();
-        for (const ClassRun& run : offeredRuns(dm.ShowDates, dm.ShowDates.RecNo(), day)) {
-            if (wantedClasses.isEmpty() || wantedClasses.contains(run.code)) {
-                classes.emplace_back(day, run.code);
-                printed << run.code;
-            }
+    for (const auto& [day, key] : showClassRuns(dm)) {
+        if ((wantedDay == 0 || day == wantedDay) && (wantedClasses.isEmpty() || wantedClasses.contains(key))) {
+            classes.emplace_back(day, key);
+            printed << key;
         }
     }
     for (const QString& key : wantedClasses) {
@@ -539,6 +541,31 @@ int printVerify(const QHash<QString, QString>& options)
     return error.isEmpty() ? 0 : failed(error);
 }
 
+// print trial-packet: the whole show's paperwork, one PDF per document, into one folder.
+int printTrialPacket(const QHash<QString, QString>& options)
+{
+    const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--out")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("print trial-packet: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString out = options.value(QStringLiteral("--out"));
+    if (out.isEmpty() || options.value(QStringLiteral("--home")).isEmpty())
+        return usageError(QStringLiteral("print trial-packet: --home, --show and --out are needed"));
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    const PacketResult packet = writeTrialPacket(dm, prompter, QFileInfo(out).absoluteFilePath());
+    for (const QString& file : packet.written)
+        std::cout << file.toStdString() << "\n";
+    if (!packet.error.isEmpty())
+        return failed(packet.error);
+    for (const QString& left : packet.leftOut)
+        failed(QStringLiteral("left out of the packet: ") + left);
+    return packet.leftOut.isEmpty() ? 0 : 1;
+}
+
 // list judging-schedule: the schedule window's one choice, the day number in the day titles.
 int listJudgingSchedule(const QHash<QString, QString>& options)
 {
@@ -581,6 +608,8 @@ int print(const QStringList& args)
         return printDayClasses(args.front(), options);
     if (args.front() == QLatin1String("verify"))
         return printVerify(options);
+    if (args.front() == QLatin1String("trial-packet"))
+        return printTrialPacket(options);
     const QString pdf = options.value(QStringLiteral("--pdf"));
     const QString home = options.value(QStringLiteral("--home"));
     if (pdf.isEmpty() || home.isEmpty())
