@@ -91,7 +91,7 @@ QFrame* sampleLabel(const QString& club, QWidget* parent)
     auto* grid = new QGridLayout(frame);
     const char* const cells[4][3] = {{"ShowDate", "KSRV #", "Team #"},
                                      {"Judge:", "Breed", "Jump Ht"},
-                                     {"Judge's Name", "", "Class && Div"},
+                                     {"Judge's Name", "", "Class & Div"},
                                      {"Call Name", "", nullptr}};
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 3; ++col) {

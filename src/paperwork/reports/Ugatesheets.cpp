@@ -227,7 +227,7 @@ TRallyGatePrtForm1::TRallyGatePrtForm1(Tdmod& dm, Prompter& prompter, QWidget* p
                             this);
     note->setWordWrap(true);
     panel->addWidget(note);
-    panel->addWidget(boldLabel(QStringLiteral("Combined Divisions A && B"), this));
+    panel->addWidget(boldLabel(QStringLiteral("Combined Divisions A & B"), this));
     auto* breeds = new QGroupBox(QStringLiteral("Breed Names  "), this);
     long_ = new QRadioButton(QStringLiteral("Long"), breeds);
     short_ = new QRadioButton(QStringLiteral("Short"), breeds);
