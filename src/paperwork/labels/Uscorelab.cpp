@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -251,17 +250,10 @@ QWidget* TScoreLabels2::makeSelectionView()
     }
     notes->addWidget(boldLabel(QStringLiteral("Select the Day and then the Classes to print"), view));
 
-    auto* breeds = new QGroupBox(QStringLiteral("Breed Names  "), view);
-    long_ = new QRadioButton(QStringLiteral("Long"), breeds);
-    short_ = new QRadioButton(QStringLiteral("Short"), breeds);
-    short_->setChecked(true);
-    auto* breedRow = new QHBoxLayout(breeds);
-    breedRow->addWidget(long_);
-    breedRow->addWidget(short_);
-    auto* row = new QHBoxLayout;
-    row->addWidget(ticks_->countLabel());
-    row->addStretch();
-    row->addWidget(breeds);
+    const BreedNamesRow breeds = breedNamesRow(*ticks_, false, view);
+    long_ = breeds.longNames;
+    short_ = breeds.shortNames;
+    QHBoxLayout* row = breeds.row;
 
     auto* layout = new QVBoxLayout(view);
     layout->addLayout(top);

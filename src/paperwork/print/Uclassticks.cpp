@@ -1,8 +1,11 @@
 #include "paperwork/print/Uclassticks.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -128,4 +131,21 @@ void TClassTicks::SelectOppositeClick()
 void TClassTicks::showCount()
 {
     countLabel_->setText(QStringLiteral("Selected records = %1").arg(count_));
+}
+
+BreedNamesRow breedNamesRow(TClassTicks& ticks, bool longChosen, QWidget* parent)
+{
+    BreedNamesRow made;
+    auto* breeds = new QGroupBox(QStringLiteral("Breed Names  "), parent);
+    made.longNames = new QRadioButton(QStringLiteral("Long"), breeds);
+    made.shortNames = new QRadioButton(QStringLiteral("Short"), breeds);
+    (longChosen ? made.longNames : made.shortNames)->setChecked(true);
+    auto* choice = new QHBoxLayout(breeds);
+    choice->addWidget(made.longNames);
+    choice->addWidget(made.shortNames);
+    made.row = new QHBoxLayout;
+    made.row->addWidget(ticks.countLabel());
+    made.row->addStretch();
+    made.row->addWidget(breeds);
+    return made;
 }

@@ -15,9 +15,11 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QTabBar;
 
 namespace dbf {
@@ -68,3 +70,12 @@ private:
     QPushButton* oppositeButton_ = nullptr;
     QLabel* countLabel_ = nullptr;
 };
+
+// The "Breed Names" choice, Long or Short, in a row after the count of ticked classes, as the
+// windows that print breeds show it.
+struct BreedNamesRow {
+    QHBoxLayout* row = nullptr;
+    QRadioButton* longNames = nullptr;
+    QRadioButton* shortNames = nullptr;
+};
+BreedNamesRow breedNamesRow(TClassTicks& ticks, bool longChosen, QWidget* parent);

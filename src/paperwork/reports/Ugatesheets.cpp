@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -228,17 +227,10 @@ TRallyGatePrtForm1::TRallyGatePrtForm1(Tdmod& dm, Prompter& prompter, QWidget* p
     note->setWordWrap(true);
     panel->addWidget(note);
     panel->addWidget(boldLabel(QStringLiteral("Combined Divisions A & B"), this));
-    auto* breeds = new QGroupBox(QStringLiteral("Breed Names  "), this);
-    long_ = new QRadioButton(QStringLiteral("Long"), breeds);
-    short_ = new QRadioButton(QStringLiteral("Short"), breeds);
-    long_->setChecked(true);
-    auto* breedRow = new QHBoxLayout(breeds);
-    breedRow->addWidget(long_);
-    breedRow->addWidget(short_);
-    auto* row = new QHBoxLayout;
-    row->addWidget(ticks_->countLabel());
-    row->addStretch();
-    row->addWidget(breeds);
+    const BreedNamesRow breeds = breedNamesRow(*ticks_, true, this);
+    long_ = breeds.longNames;
+    short_ = breeds.shortNames;
+    QHBoxLayout* row = breeds.row;
     panel->addLayout(row);
     busy_ = boldLabel(QStringLiteral("Obtaining Data - Please Be Patient!"), this);
     busy_->setStyleSheet(QStringLiteral("color: red"));
