@@ -317,8 +317,8 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
     if (day > showDayCount(dm.ShowDates, rec))
         return usageError(QStringLiteral("print %1: the show has no day %2").arg(document).arg(day));
     QStringList offered;
-    for (const DayClass& c : dayClasses(dm.ShowDates, rec, day))
-        offered << c.key;
+    for (const ClassRun& c : offeredRuns(dm.ShowDates, rec, day))
+        offered << c.code;
     const QString asked = options.value(QStringLiteral("--classes"), QStringLiteral("all"));
     QStringList keys;
     if (asked == QLatin1String("all")) {

@@ -127,6 +127,8 @@ QString showDateRangeIn(const dbf::TTzDbf& showDates)
 std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day)
 {
     std::vector<ClassRun> runs;
+    if (day < 1 || day > codes::kMaxDays)
+        return runs;
     for (const codes::ClassInfo& info : codes::classes()) {
         const QByteArray runsField = codes::runsOfferedField(info.code, day).toLatin1();
         const int offered =

@@ -38,5 +38,6 @@ struct ClassRun {
     bool operator==(const ClassRun&) const = default;
 };
 // The runs offered on a day by the show-dates record rec, in class order: the levels, Puppy,
-// Veteran, the junior classes, Pre-JR; each class's runs 1 to its runs field.
+// Veteran, the junior classes, Pre-JR; each class's runs 1 to its runs field ("L1R2",
+// "Level 1 - Run - 2"). Empty for a day the table does not have.
 std::vector<ClassRun> offeredRuns(const dbf::TTzDbf& showDates, int rec, int day);

@@ -1,6 +1,7 @@
 #include "paperwork/Upacket.h"
 
 #include "data/Udatamod.h"
+#include "data/Ulookups.h"
 #include "paperwork/labels/Uscorelab.h"
 #include "paperwork/labels/Uteamlabels.h"
 #include "paperwork/print/Udayclasses.h"
@@ -22,8 +23,8 @@ std::vector<std::pair<int, QString>> showClassRuns(Tdmod& dm)
         return runs;
     const int rec = dm.ShowDates.RecNo();
     for (int day = 1; day <= showDayCount(dm.ShowDates, rec); ++day) {
-        for (const DayClass& c : dayClasses(dm.ShowDates, rec, day))
-            runs.emplace_back(day, c.key);
+        for (const ClassRun& c : offeredRuns(dm.ShowDates, rec, day))
+            runs.emplace_back(day, c.code);
     }
     return runs;
 }

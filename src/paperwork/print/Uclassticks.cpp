@@ -64,7 +64,7 @@ QStringList TClassTicks::tickedKeys() const
     QStringList keys;
     for (int row = 0; row < list_->count(); ++row) {
         if (isTicked(row))
-            keys << classes_[static_cast<std::size_t>(row)].key;
+            keys << classes_[static_cast<std::size_t>(row)].code;
     }
     return keys;
 }
@@ -94,8 +94,8 @@ void TClassTicks::rebuild()
 {
     filling_ = true;
     list_->clear();
-    classes_ = dayClasses(showDates_, rec_, day());
-    for (const DayClass& c : classes_) {
+    classes_ = offeredRuns(showDates_, rec_, day());
+    for (const ClassRun& c : classes_) {
         auto* item = new QListWidgetItem(c.description, list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);

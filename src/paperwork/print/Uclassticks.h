@@ -7,6 +7,7 @@
 // always covers one day. The buttons and the count label are made here and placed by the
 // window in its own top bar.
 
+#include "data/Ulookups.h"
 #include "paperwork/print/Udayclasses.h"
 
 #include <QStringList>
@@ -35,7 +36,7 @@ public:
 
     int day() const;  // 1 to 4
     void setDay(int day);
-    const std::vector<DayClass>& classes() const { return classes_; }
+    const std::vector<ClassRun>& classes() const { return classes_; }
     // The ticked classes' keys, in list order.
     QStringList tickedKeys() const;
     int count() const { return count_; }
@@ -60,7 +61,7 @@ private:
 
     const dbf::TTzDbf& showDates_;
     int rec_;
-    std::vector<DayClass> classes_;
+    std::vector<ClassRun> classes_;
     int count_ = 0;
     bool selectAll_ = false;
     bool filling_ = false;

@@ -26,19 +26,6 @@ QString weekday(const QDate& date)
 
 }  // namespace
 
-std::vector<DayClass> dayClasses(const dbf::TTzDbf& showDates, int rec, int day)
-{
-    std::vector<DayClass> list;
-    if (day < 1 || day > codes::kMaxDays)
-        return list;
-    for (const codes::ClassInfo& info : codes::classes()) {
-        const int runs = std::clamp(peek(showDates, codes::runsOfferedField(info.code, day), rec).toInt(), 0, codes::kMaxRuns);
-        for (int run = 1; run <= runs; ++run)
-            list.push_back({codes::classKey(info.code, run), codes::runDescription(info.code, run)});
-    }
-    return list;
-}
-
 int showDayCount(const dbf::TTzDbf& showDates, int rec)
 {
     return std::clamp(peek(showDates, QStringLiteral("num_days"), rec).toInt(), 1, codes::kMaxDays);

@@ -4,7 +4,7 @@
 #include "data/Ufolders.h"
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
-#include "data/Utexts.h"
+#include "paperwork/print/Udayclasses.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/reports/Ujudgesbook.h"
 #include "ui/Ucaptions.h"
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -23,19 +22,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <optional>
-
-namespace {
-
-// "Day 1 - Sat  03/15/2008"
-QString dayCaption(int day, const QDate& date)
-{
-    const QString weekday = date.isValid() ? QLocale(QLocale::English).dayName(date.dayOfWeek()).left(3) : QString();
-    return QStringLiteral("Day %1 - %2  %3").arg(day).arg(weekday, dateText(date));
-}
-
-}  // namespace
 
 TRallyBookForm2::TRallyBookForm2(Tdmod& dm, Prompter& prompter, QWidget* parent)
     : QDialog(parent), dm_(dm), prompter_(prompter), runModal_([](QDialog& dialog) { return dialog.exec(); })
@@ -91,13 +78,10 @@ TRallyBookForm2::TRallyBookForm2(Tdmod& dm, Prompter& prompter, QWidget* parent)
     layout->addWidget(days_);
     layout->addWidget(classes_, 1);
 
-    const int showDays = dm_.goToOpenShowDates()
-                             ? std::clamp(static_cast<int>(dm_.ShowDates.AsInteger("num_days")), 1, codes::kMaxDays)
-                             : 0;
-    for (int day = 1; day <= showDays; ++day) {
-        const std::string dateField = QStringLiteral("d%1_date").arg(day).toStdString();
-        days_->addTab(dayCaption(day, dateFromField(QString::fromStdString(dm_.ShowDates.AsDate(dateField)))));
-    }
+    const int rec = dm_.goToOpenShowDates() ? dm_.ShowDates.RecNo() : 0;
+    const int showDays = rec > 0 ? showDayCount(dm_.ShowDates, rec) : 0;
+    for (int day = 1; day <= showDays; ++day)
+        days_->addTab(shortDayCaption(day, showDayDate(dm_.ShowDates, rec, day)));
     connect(days_, &QTabBar::currentChanged, this, &TRallyBookForm2::DayChange);
     connect(preview_, &QPushButton::clicked, this, &TRallyBookForm2::PreviewPrintClick);
     connect(close, &QPushButton::clicked, this, &TRallyBookForm2::CloseClick);

@@ -214,9 +214,9 @@ RecapNames savedRecapNames(const GenDefs& settings)
 }
 
 // The open show's classes of a day, whichever show-dates record is current.
-static std::vector<DayClass> classesOfDay(Tdmod& dm, int day)
+static std::vector<ClassRun> classesOfDay(Tdmod& dm, int day)
 {
-    return dm.goToOpenShowDates() ? dayClasses(dm.ShowDates, dm.ShowDates.RecNo(), day) : std::vector<DayClass>();
+    return dm.goToOpenShowDates() ? offeredRuns(dm.ShowDates, dm.ShowDates.RecNo(), day) : std::vector<ClassRun>();
 }
 
 QString recapDayCaption(Tdmod& dm, int day)
@@ -430,7 +430,7 @@ void TRecapForm1::fillClasses(int day)
 {
     classes_->clear();
     offered_ = classesOfDay(dm_, day);
-    for (const DayClass& c : offered_)
+    for (const ClassRun& c : offered_)
         classes_->addItem(c.description);
     classes_->setCurrentRow(-1);
 }
@@ -459,7 +459,7 @@ void TRecapForm1::PreviewClick()
                                : judgesClass_->checkedId() == 1 ? JudgesClass::No
                                                                 : JudgesClass::Blank;
     const RecapSheet sheet =
-        classRecapSheet(dm_, days_->currentIndex() + 1, offered_[static_cast<std::size_t>(row)].key, names(), counts, choice);
+        classRecapSheet(dm_, days_->currentIndex() + 1, offered_[static_cast<std::size_t>(row)].code, names(), counts, choice);
     last_ = recapPages(sheet);
     QGuiApplication::restoreOverrideCursor();
     TPreviewForm preview(last_, prompter_, dm_.settings(), kRecapTitle, this);
@@ -523,14 +523,14 @@ QString writeRecapPdf(Tdmod& dm, const RecapPrint& print, const RecapNames& name
     if (print.blank) {
         all = recapPages(blankRecapSheet(dm.settings(), print.blankClub, print.blankSecretary));
     } else {
-        const std::vector<DayClass> offered = classesOfDay(dm, print.day);
+        const std::vector<ClassRun> offered = classesOfDay(dm, print.day);
         QStringList keys = print.classKeys;
         if (keys.isEmpty()) {
-            for (const DayClass& c : offered)
-                keys << c.key;
+            for (const ClassRun& c : offered)
+                keys << c.code;
         }
         for (const QString& key : keys) {
-            if (std::none_of(offered.begin(), offered.end(), [&](const DayClass& c) { return c.key == key; }))
+            if (std::none_of(offered.begin(), offered.end(), [&](const ClassRun& c) { return c.code == key; }))
                 return QStringLiteral("class %1 is not offered on day %2").arg(key).arg(print.day);
         }
         if (keys.isEmpty())

@@ -9,6 +9,7 @@
 // window's Save buttons.
 
 #include "data/Usettings.h"
+#include "data/Ulookups.h"
 #include "paperwork/print/Udayclasses.h"
 #include "paperwork/print/Upagemodel.h"
 
@@ -115,7 +116,7 @@ private:
     QButtonGroup* judgesClass_ = nullptr;
     QTabBar* days_ = nullptr;
     QListWidget* classes_ = nullptr;
-    std::vector<DayClass> offered_;
+    std::vector<ClassRun> offered_;
     PageModel last_;
 };
 
