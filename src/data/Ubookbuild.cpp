@@ -39,17 +39,11 @@ void addRow(Tdmod& dm, int day, const QString& key, QChar division, int rec, boo
 {
     const dbf::TTzDbf& entries = dm.TzDbf1;
     dbf::TTzDbf& book = dm.vRallybk;
-    const QString team = peek(entries, Team, rec);
-    if (team.trimmed().isEmpty()) {
-        dm.prompter().information(missingTeamNumberMessage(day, rec));
-        return;
-    }
-    const QString dayText = QString::number(day);
     const QString paddedKey = codes::paddedClassKey(key);
-    if (book.FindRecNo("report", (dayText + paddedKey + team).toStdString()) != 0) {
-        dm.prompter().information(duplicateTeamNumberMessage(team, day, rec));
+    const QString team = listableTeamNumber(dm, book, day, paddedKey, rec);
+    if (team.isEmpty())
         return;
-    }
+    const QString dayText = QString::number(day);
     const QString breed = peek(entries, Breed, rec);
     book.ClearRecord();
     set(book, "day", dayText);
@@ -89,6 +83,20 @@ QString duplicateTeamNumberMessage(const QString& teamNumber, int day, int recNo
         .arg(teamNumber)
         .arg(day)
         .arg(recNo);
+}
+
+QString listableTeamNumber(Tdmod& dm, const dbf::TTzDbf& table, int day, const QString& classPart, int rec)
+{
+    const QString team = peek(dm.TzDbf1, Team, rec);
+    if (team.trimmed().isEmpty()) {
+        dm.prompter().information(missingTeamNumberMessage(day, rec));
+        return {};
+    }
+    if (table.FindRecNo("report", (QString::number(day) + classPart + team).toStdString()) != 0) {
+        dm.prompter().information(duplicateTeamNumberMessage(team, day, rec));
+        return {};
+    }
+    return team;
 }
 
 int buildJudgesBookRows(Tdmod& dm, int day, const QString& classKey, bool shortBreedNames, bool withResults)

@@ -24,6 +24,11 @@ int addFillerRows(dbf::TTzDbf& book, int rowsSoFar, int rowsPerPage, const QStri
 
 inline const QString kFillerTeamNumber = QStringLiteral("99999");
 
+// The team number of entry rec as a work table lists it for a class of a day; empty, after
+// telling the user, when the entry has none or the table's "report" tag already holds
+// dayText + classPart + the number (a second listing of a team number).
+QString listableTeamNumber(Tdmod& dm, const dbf::TTzDbf& table, int day, const QString& classPart, int rec);
+
 // The two messages of the work-table builders, worded alike wherever a builder lists entries.
 QString missingTeamNumberMessage(int day, int recNo);
 QString duplicateTeamNumberMessage(const QString& teamNumber, int day, int recNo);

@@ -27,7 +27,7 @@
 namespace {
 
 // Entry fields read by position.
-enum EntryField { Reg = 1, Breed = 3, JumpHeight = 4, CallName = 5, Team = 9 };
+enum EntryField { Reg = 1, Breed = 3, JumpHeight = 4, CallName = 5 };
 
 const QString kNoEntries = QStringLiteral("There are no Entries!\r\nAborting");
 
@@ -45,16 +45,10 @@ void addRow(Tdmod& dm, int day, const codes::LabelKey& key, int rec, bool shortB
 {
     const dbf::TTzDbf& entries = dm.TzDbf1;
     dbf::TTzDbf& labels = dm.vScoreLabs;
-    const QString team = peek(entries, Team, rec);
-    if (team.trimmed().isEmpty()) {
-        dm.prompter().information(missingTeamNumberMessage(day, rec));
+    const QString team = listableTeamNumber(dm, labels, day, key.lkey + key.run, rec);
+    if (team.isEmpty())
         return;
-    }
     const QString dayText = QString::number(day);
-    if (labels.FindRecNo("report", (dayText + key.lkey + key.run + team).toStdString()) != 0) {
-        dm.prompter().information(duplicateTeamNumberMessage(team, day, rec));
-        return;
-    }
     const QString breed = peek(entries, Breed, rec);
     labels.ClearRecord();
     labels.SetString("day", dayText.toStdString());
