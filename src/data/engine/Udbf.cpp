@@ -547,6 +547,7 @@ void TTzDbf::Open()
         forgetJournal();
     state_ = State::Browse;
     hideDeleted_ = false;
+    filter_.reset();
     order_ = nullptr;
     First();
 }
@@ -914,6 +915,7 @@ void TTzDbf::Close()
     }
     tags_.clear();
     order_ = nullptr;
+    filter_.reset();
     text_ = CodePageText();
     cpgFile_.clear();
     data_.clear();
@@ -1026,7 +1028,12 @@ int TTzDbf::posOf(int recNo) const
 
 bool TTzDbf::visible(int recNo) const
 {
-    return !hideDeleted_ || record(recNo)[0] != '*';
+    if (hideDeleted_ && record(recNo)[0] == '*')
+        return false;
+    if (!filter_)
+        return true;
+    filter_->evaluateInto(record(recNo), recNo, filterScratch_.data());
+    return filterScratch_ == filterValue_;
 }
 
 // Moves from pos in direction step (+1/-1) to the nearest visible record, pos included.
@@ -1152,6 +1159,26 @@ void TTzDbf::SetHideDeletedRecs(bool hide)
         else
             scrolled();
     }
+}
+
+void TTzDbf::SetFilter(const std::string& keyExpression, std::string_view value)
+{
+    auto expr = std::make_unique<KeyExpr>(KeyExpr::parse(keyExpression, fields_));
+    const auto width = static_cast<std::size_t>(expr->width());
+    // A value the code page cannot hold matches no record: a deletion mark never starts a key.
+    std::string wanted = text_.fromUtf8(value).value_or(std::string(width + 1, '\x01'));
+    if (wanted.size() < width)
+        wanted.resize(width, ' ');
+    filterValue_ = std::move(wanted);
+    filterScratch_.assign(width, ' ');
+    filter_ = std::move(expr);
+    if (Active() && cur_ > 0 && !visible(cur_))
+        First();
+}
+
+void TTzDbf::ClearFilter()
+{
+    filter_.reset();
 }
 
 int TTzDbf::findIn(const Tag& tag, std::string_view key) const

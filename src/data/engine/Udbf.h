@@ -22,6 +22,8 @@
 
 namespace dbf {
 
+class KeyExpr;
+
 struct TagDef {
     std::string name;
     std::string expression;
@@ -136,6 +138,14 @@ public:
     int FindRecNo(const std::string& tag, std::string_view key) const;
     void SetHideDeletedRecs(bool hide);
     bool HideDeletedRecs() const { return hideDeleted_; }
+    // Shows only the records whose key expression (as a tag's, "day+db_key") gives value
+    // (UTF-8, blank-padded to the expression's width): moving, Find and FindRecNo pass the
+    // others by, as they pass hidden deleted records. Go still reaches every record. Throws
+    // DbfError for a bad expression; a value the code page cannot hold shows no record. The
+    // filter lasts until ClearFilter or Close.
+    void SetFilter(const std::string& keyExpression, std::string_view value);
+    void ClearFilter();
+    bool Filtered() const { return filter_ != nullptr; }
 
     // --- Fields ------------------------------------------------------------------------------
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -291,6 +301,9 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool hideDeleted_ = false;
+    std::unique_ptr<KeyExpr> filter_;
+    std::string filterValue_;
+    mutable std::string filterScratch_;
 };
 
 }  // namespace dbf

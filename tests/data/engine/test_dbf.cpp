@@ -281,6 +281,57 @@ TEST_F(Table, NavigationAndHiddenDeletedRecords)
     EXPECT_EQ(walk(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(Table, FilterShowsOnlyMatchingRecordsInEveryOrderAndEndsWithClose)
+{
+    open();
+    add("Smith", 30);
+    add("Jones", 20);
+    add("Smith", 10);
+    add("Adams", 30);
+    t.SetFilter("upper(name)", "SMITH");
+    EXPECT_TRUE(t.Filtered());
+    t.SetOrderToTag("");
+    EXPECT_EQ(walk(), (std::vector<int>{1, 3}));
+    t.SetOrderToTag("AGE");  // descending
+    EXPECT_EQ(walk(), (std::vector<int>{1, 3}));
+    t.Last();
+    EXPECT_EQ(t.RecNo(), 3);
+    t.SetOrderToTag("NAME");
+    EXPECT_FALSE(t.Find("ADAMS"));
+    EXPECT_EQ(t.FindRecNo("name", "JONES"), 0);
+    EXPECT_TRUE(t.Find("SMITH"));
+
+    // A record that stops matching drops out at the next walk; one deleted and hidden too.
+    t.Go(3);
+    t.Edit();
+    t.SetString("name", "Smythe");
+    t.Post();
+    EXPECT_EQ(walk(), (std::vector<int>{1}));
+    t.Go(1);
+    t.DeleteRec();
+    t.SetHideDeletedRecs(true);
+    EXPECT_EQ(walk(), std::vector<int>{});
+    t.SetHideDeletedRecs(false);
+
+    // The current record moves onto the filter when set; a value no record has shows none.
+    t.Go(2);
+    t.SetFilter("name", "Smith");
+    EXPECT_EQ(t.RecNo(), 1);
+    t.SetFilter("name", "Nobody");
+    EXPECT_EQ(walk(), std::vector<int>{});
+    t.SetFilter("name+str(age,3)", "Adams      30");
+    EXPECT_EQ(walk(), (std::vector<int>{4}));
+    EXPECT_THROW(t.SetFilter("nosuch", "x"), DbfError);
+
+    t.ClearFilter();
+    EXPECT_EQ(walk().size(), 4u);
+    t.SetFilter("name", "Jones");
+    t.Close();
+    open();
+    EXPECT_FALSE(t.Filtered());
+    EXPECT_EQ(walk().size(), 4u);
+}
+
 TEST_F(Table, EmptyTableIsAtBothEnds)
 {
     open();
