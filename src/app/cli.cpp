@@ -1,6 +1,8 @@
 // quindle-cli: the headless companion of the desktop program.
 
 #include "Uversion.h"
+#include "app/Uclicommon.h"
+#include "app/Uscorecli.h"
 #include "data/Ucheck.h"
 #include "data/Ucodes.h"
 #include "data/Udemo.h"
@@ -25,6 +27,7 @@
 #include "paperwork/reports/Ugatesheets.h"
 #include "paperwork/reports/Urecap.h"
 #include "paperwork/reports/Uverify.h"
+#include "scoring/Upostings.h"
 #include "setup/Ujudgesched.h"
 #include "setup/Uteamnumbers.h"
 
@@ -42,76 +45,9 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: quindle-cli COMMAND [options]\n"
-    "\n"
-    "  dump FILE.dbf [--order TAG | --key EXPR [--desc]] [--deleted]\n"
-    "                 print the records, one a line: record number, then the fields, tab-separated\n"
-    "  check [HOME]   open every table of a program folder and report what is wrong\n"
-    "  demo HOME [--entries N] [--days D] [--seed S]\n"
-    "                 make a sample program folder: masters, one show of N entries (120) over\n"
-    "                 D days (2), judge assignments; refused where a secretary's data already is\n"
-    "  print DOCUMENT --home H --show N [--start K] --pdf OUT\n"
-    "                 render a document to PDF: class-counts, team-labels, checkin-labels;\n"
-    "                 team-labels also takes --order owner|number, --size address|shipping,\n"
-    "                 --labels one|each-day|day:N, --call-name/--reg/--owner yes|no\n"
-    "  print judges-book --home H --show N [--day D] [--classes L1R1,L2R1,...] [--results yes|no]\n"
-    "                 --pdf OUT\n"
-    "                 the judge's book (score reporting sheets) of each class asked for (every class\n"
-    "                 offered, when none are given) on day D (every day of the show when not given),\n"
-    "                 each class its own pages; --results yes fills in the recorded scores\n"
-    "  print judges-book --home H --blank page1|page2 [--club-name yes|no] --pdf OUT\n"
-    "                 a blank score reporting sheet: page1 with the full signatures, page2 with\n"
-    "                 the initials only; --club-name yes prints the club name as the trial host\n"
-    "  print judge-labels --home H [--order name|state|number] [--judges N,N,...] [--start K]\n"
-    "                 --pdf OUT\n"
-    "                 judge address labels: the judges with these numbers (every judge not\n"
-    "                 marked deleted when none are given), in the order asked for\n"
-    "  print gate-sheets --home H --show N [--day D] [--classes K,K,...|all] [--breeds long|short]\n"
-    "                 (--pdf OUT | --text OUT)\n"
-    "                 the gate steward sheets of a day's classes (all of them unless named, L1R1,\n"
-    "                 J2R1, ...); --text writes the plain-text form, as Send To File does\n"
-    "  print score-labels --home H --show N [--day D] [--classes K,K,...|all] [--breeds long|short]\n"
-    "                 [--start K] --pdf OUT\n"
-    "                 score sheet labels of a day's classes, from label K (1 to 30) of the sheet\n"
-    "  print recap --home H --show N [--day D] [--classes K,K,...] [--counts yes|no]\n"
-    "                 [--judges-class yes|no|blank] [--contact|--rep|--desk|--timer|--scorer NAME]\n"
-    "                 --pdf OUT\n"
-    "                 the recap cover sheet of each class asked for (every class of day D, 1 when\n"
-    "                 not given); the names default to those saved in gendefs.ini\n"
-    "  print recap --home H --blank [--club yes|no] [--secretary yes|no] --pdf OUT\n"
-    "                 a blank recap cover sheet, with the club's and the secretary's names if asked\n"
-    "  print verify --home H --show N [--order owner|input] --pdf OUT\n"
-    "                 the verify data input report, by owner's last name (owner) or record number\n"
-    "  print trial-packet --home H --show N --out DIR\n"
-    "                 every document of the show a trial needs, one PDF each, into DIR (made when\n"
-    "                 missing): class-counts, judges-book (every class of every day),\n"
-    "                 judges-book-blank-page1/-page2, gate-sheets-dayD, score-labels-dayD,\n"
-    "                 recap-dayD, team-labels, checkin-labels, verify; prints each file written;\n"
-    "                 a document declined at its question is left out, the rest written (exit 1)\n"
-    "  list LISTING --home H --show N (--rtf OUT | --txt OUT)\n"
-    "                 write a listing: breeds-entered\n"
-    "  list judging-schedule --home H --show N [--day-in-title yes|no] (--rtf OUT | --txt OUT)\n"
-    "                 the team numbers of every class run, with judge and count\n"
-    "  list judges --home H [--order name|state|number] (--rtf OUT | --txt OUT)\n"
-    "                 write the judge address list\n"
-    "  assign-team-numbers --home H --show N --order TAG [--start S] [--increment I]\n"
-    "                 [--digits D] [--jump-height yes|no]\n"
-    "                 number the teams as Auto Assign does, in the order of an index tag (name,\n"
-    "                 regnum, armband, ajmpht, ..., or input for input order); start, increment\n"
-    "                 and digits default to the team-number preferences of gendefs.ini\n"
-    "  --version      print the program version\n"
-    "  --help         print this text\n";
-
 // The judge list and labels are in the orders the judges window offers: name, state or judge number.
 const QHash<QString, std::string> kJudgeOrders{
     {QStringLiteral("name"), "NAME"}, {QStringLiteral("state"), "STATE"}, {QStringLiteral("number"), "JUDGNUM"}};
-
-int usageError(const QString& why)
-{
-    std::cerr << "quindle-cli: " << why.toStdString() << "\n" << kUsage;
-    return 2;
-}
 
 int dump(const QStringList& args)
 {
@@ -193,47 +129,9 @@ int demo(const QStringList& args)
     return 0;
 }
 
-// "--name value" pairs from args[first] on (the document commands have the document's name
-// before them).
-QHash<QString, QString> namedOptions(const QStringList& args, qsizetype first = 1)
-{
-    QHash<QString, QString> options;
-    for (qsizetype i = first; i + 1 < args.size(); i += 2)
-        options.insert(args.at(i), args.at(i + 1));
-    return options;
-}
 
-// Opens the show of a program folder for a document; an error text when it cannot.
-// Opens the program folder's masters; an error text when it cannot.
-QString startUp(Tdmod& dm)
-{
-    if (dm.startUp())
-        return QString();
-    return dm.inUseElsewhere() ? QStringLiteral("the program folder is in use by a running copy of the program")
-                               : QStringLiteral("the program folder could not be opened");
-}
 
-QString openShow(Tdmod& dm, const QHash<QString, QString>& options)
-{
-    bool ok = false;
-    const int number = options.value(QStringLiteral("--show")).toInt(&ok);
-    if (!ok || number <= 0)
-        return QStringLiteral("give the show with --show N");
-    if (const QString error = startUp(dm); !error.isEmpty())
-        return error;
-    const QString file = findShowFile(dm.folders(), number);
-    if (file.isEmpty())
-        return QStringLiteral("there is no show %1 in %2").arg(number).arg(dm.folders().shows());
-    if (dm.openShowFile(file) != Tdmod::OpenShow::Opened)
-        return QStringLiteral("the show file %1 could not be opened").arg(file);
-    return QString();
-}
 
-int failed(const QString& why)
-{
-    std::cerr << "quindle-cli: " << why.toStdString() << "\n";
-    return 1;
-}
 
 // The team-number window's choices as options: --order owner|number, --size address|shipping,
 // --labels one|each-day|day:N, --call-name/--reg/--owner yes|no, --start K. An error text for
@@ -280,15 +178,20 @@ QString labelOptions(const QHash<QString, QString>& options, LabelOptions& label
     return QString();
 }
 
-// The class documents of one day (gate sheets, score sheet labels) with the choices of their
-// windows: --day D (1), --classes K,K,... or all (all), --breeds long|short; gate-sheets writes
-// --pdf OUT and/or the plain-text form to --text OUT, score-labels --pdf OUT from --start K.
+// The class documents of one day (gate sheets, score sheet labels, posting of placements) with
+// the choices of their windows: --day D (1), --classes K,K,... or all (all), --breeds long|short;
+// gate-sheets writes --pdf OUT and/or the plain-text form to --text OUT, score-labels --pdf OUT
+// from --start K, posting --pdf OUT.
 int printDayClasses(const QString& document, const QHash<QString, QString>& options)
 {
     const bool gate = document == QLatin1String("gate-sheets");
+    const bool posting = document == QLatin1String("posting");
     QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--day"),
                       QStringLiteral("--classes"), QStringLiteral("--breeds"), QStringLiteral("--pdf")};
-    known << (gate ? QStringLiteral("--text") : QStringLiteral("--start"));
+    if (gate)
+        known << QStringLiteral("--text");
+    else if (!posting)
+        known << QStringLiteral("--start");
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         if (!known.contains(it.key()))
             return usageError(QStringLiteral("print %1: unknown option \"%2\"").arg(document, it.key()));
@@ -302,7 +205,8 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
     const int day = options.value(QStringLiteral("--day"), QStringLiteral("1")).toInt(&ok);
     if (!ok || day < 1 || day > codes::kMaxDays)
         return usageError(QStringLiteral("print %1: --day takes 1 to %2").arg(document).arg(codes::kMaxDays));
-    const QString breeds = options.value(QStringLiteral("--breeds"), gate ? QStringLiteral("long") : QStringLiteral("short"));
+    const QString breeds =
+        options.value(QStringLiteral("--breeds"), gate || posting ? QStringLiteral("long") : QStringLiteral("short"));
     if (breeds != QLatin1String("long") && breeds != QLatin1String("short"))
         return usageError(QStringLiteral("print %1: --breeds takes long|short").arg(document));
     const int start = options.value(QStringLiteral("--start"), QStringLiteral("1")).toInt(&ok);
@@ -342,6 +246,10 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
         return failed(QStringLiteral("No Classes have been selected"));
     if (dm.TzDbf1.RecordCount() == 0)
         return failed(QStringLiteral("There are no Entries! Aborting"));
+    if (posting) {
+        const QString error = writePostingPdf(dm, {day, keys, breeds == QLatin1String("short")}, pdf);
+        return error.isEmpty() ? 0 : failed(error);
+    }
     if (!gate) {
         const QString error = writeScoreLabelsPdf(dm, {day, keys, breeds == QLatin1String("short"), start}, pdf);
         return error.isEmpty() ? 0 : failed(error);
@@ -604,8 +512,11 @@ int print(const QStringList& args)
     if (args.isEmpty() || args.size() % 2 == 0)
         return usageError(QStringLiteral("print: DOCUMENT and --name value options"));
     const QHash<QString, QString> options = namedOptions(args);
-    if (args.front() == QLatin1String("gate-sheets") || args.front() == QLatin1String("score-labels"))
+    if (args.front() == QLatin1String("gate-sheets") || args.front() == QLatin1String("score-labels")
+        || args.front() == QLatin1String("posting"))
         return printDayClasses(args.front(), options);
+    if (args.front() == QLatin1String("ribbon-labels"))
+        return printRibbonLabelsCommand(options);
     if (args.front() == QLatin1String("verify"))
         return printVerify(options);
     if (args.front() == QLatin1String("trial-packet"))
@@ -751,7 +662,7 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return 0;
     }
     if (command == QLatin1String("--help")) {
-        std::cout << kUsage;
+        std::cout << usageText();
         return 0;
     }
     if (command == QLatin1String("dump"))
@@ -762,6 +673,12 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return demo(args);
     if (command == QLatin1String("assign-team-numbers"))
         return assignTeamNumbers(args);
+    if (command == QLatin1String("score"))
+        return scoreCommand(args);
+    if (command == QLatin1String("scores"))
+        return scoresCommand(args);
+    if (command == QLatin1String("results"))
+        return resultsCommand(args);
     if (command == QLatin1String("print") || command == QLatin1String("list")) {
         // Documents lay out text with real fonts, which needs a GUI application, but no screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
