@@ -5,6 +5,7 @@
 #include "shell/Umain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -86,4 +87,21 @@ TEST_F(MainFormPaperwork, RecapAndScheduleOpenTheirWindows)
     EXPECT_EQ(findText(previews[1].pages.at(0), QStringLiteral("Saturday, March 15th, 2008")), nullptr);
     EXPECT_TRUE(scheduleText.contains(QStringLiteral("Nos. "))) << scheduleText.toStdString();
     EXPECT_FALSE(f.dm.judgeMessageShown) << "the judge messages are armed again for the next window";
+}
+
+TEST_F(MainFormPaperwork, PostingHasTheResultsOpenWhileItsWindowIs)
+{
+    const QString results = f.dm.folders().catalogues() + QStringLiteral("cat00001/results.dbf");
+    ASSERT_FALSE(QFile::exists(results)) << "no class of the show was ever scored";
+    bool openMeanwhile = false;
+    form->setModalRunner([&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        openMeanwhile = f.dm.Results.Active();
+        return int(QDialog::Rejected);
+    });
+    form->command(QStringLiteral("Print Posting Results Of Placements"))->trigger();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Print Placements for Posting")});
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_TRUE(QFile::exists(results)) << "made empty, so every score prints blank";
+    EXPECT_FALSE(f.dm.Results.Active());
 }

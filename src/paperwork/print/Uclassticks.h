@@ -27,6 +27,9 @@ namespace dbf {
 class TTzDbf;
 }
 
+// What a window printing the ticked classes says when none is ticked.
+inline const QString kNoClassesSelectedText = QStringLiteral("No Classes have been selected");
+
 class TClassTicks : public QWidget {
 public:
     enum class Captions { Short, Long };  // "Day 1 - Sat  ..." or "Day 1 Saturday  ..."

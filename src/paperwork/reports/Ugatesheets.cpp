@@ -1,60 +1,47 @@
 #include "paperwork/reports/Ugatesheets.h"
 
 #include "data/Ubookbuild.h"
-#include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
-#include "data/Utexts.h"
 #include "paperwork/print/Uclassticks.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Ureport.h"
 #include "paperwork/print/Urender.h"
+#include "paperwork/reports/Uclasssheet.h"
 #include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <array>
-#include <memory>
-
 namespace {
 
-constexpr double kRuleMm = 0.2646;  // 0.75 pt
-constexpr double kLeftMm = 7.9;
-constexpr double kRightMm = 195.3;
-constexpr std::array<double, 9> kColumnRules{7.9, 21.7, 52.4, 60.1, 70.9, 78.6, 133.9, 178.3, 195.0};
+const ClassSheetColumns& gateColumns()
+{
+    static const ClassSheetColumns columns{
+        {7.9, 21.7, 52.4, 60.1, 70.9, 78.6, 133.9, 178.3, 195.0},
+        {{QStringLiteral("Team #"), 8.7},
+         {QStringLiteral("Call Name"), 22.8},
+         {QStringLiteral("HT"), 53.7},
+         {QStringLiteral("Food"), 61.1},
+         {QStringLiteral("Div"), 72.0},
+         {QStringLiteral("Owner"), 81.0},
+         {QStringLiteral("Breed Of Dog"), 134.9},
+         {QStringLiteral("Score"), 181.5}}};
+    return columns;
+}
+
 // The plain-text form is set 1.5 mm to the column: wide enough that a call name (20) and an
 // owner's name keep their whole length at the columns their print positions give.
 constexpr double kTextColumnMm = 1.5;
-
-
-void addColumnRules(ReportBand& band, double top, double bottom)
-{
-    for (std::size_t i = 0; i < kColumnRules.size(); ++i)
-        band.addLine(QStringLiteral("%1Rule%2").arg(band.name()).arg(i + 1), {kColumnRules[i], top},
-                     {kColumnRules[i], bottom}, kRuleMm);
-}
-
-QString rowText(const Tdmod& dm, const char* field)
-{
-    return QString::fromStdString(dm.vRallybk.AsString(field)).trimmed();
-}
-
-// "L1R2" -> "Level 1 - Run - 2"; the key always holds the class code, "R" and the run.
-QString classDescription(const QString& key)
-{
-    return codes::runDescription(key.left(2), key.mid(3).toInt());
-}
 
 }  // namespace
 
@@ -76,52 +63,8 @@ int buildGateSheetRows(Tdmod& dm, const GateSheetChoice& choice, bool withFiller
 
 void layGateSheetReport(Report& report, Tdmod& dm, const QString& clubName)
 {
-    report.onStartPass = [&report] { report.setDetailCapacity(kGateRowsPerPage); };
-
-    report.pageHeader.heightMm = 7.9;
-    report.pageHeader.addText(QStringLiteral("DateLabel"), {8.7, 3.4}, QStringLiteral("Date: "), arial(10, true));
-    report.pageHeader.addComputed(
-        QStringLiteral("DateText"), {19.3, 3.4},
-        [&dm] {
-            const int rec = showDatesRecord(dm.ShowDates, dm.currentShowNumber);
-            return longDateText(showDayDate(dm.ShowDates, rec, rowText(dm, "day").toInt()));
-        },
-        arial(10, true));
-    report.pageHeader.addText(QStringLiteral("ClubLabel"), {75.9, 3.4}, QStringLiteral("Name Of Club: "), arial(10, true));
-    report.pageHeader.addText(QStringLiteral("ClubText"), {102.4, 3.4}, clubName, arial(10, true)).sizeMm =
-        QSizeF(kRightMm - 102.4, 0);
-
-    ReportGroup& cls = report.addGroup(QStringLiteral("Class"), QStringLiteral("db_key"));
-    cls.newPage = true;
-    cls.header.heightMm = 13.8;
-    cls.header.addText(QStringLiteral("ClassLabel"), {9.0, 1.3}, QStringLiteral("Class:"), arial(12, true));
-    cls.header.addComputed(QStringLiteral("ClassText"), {23.8, 1.3}, [&dm] { return classDescription(rowText(dm, "db_key")); },
-                           arial(12, true));
-    cls.header.addText(QStringLiteral("JudgeLabel"), {120.1, 1.1}, QStringLiteral("Judge: "), arial(10, true));
-    // A class's header repeats on its continuation pages; its judge is looked up once.
-    auto judges = std::make_shared<QHash<QString, QString>>();
-    cls.header
-        .addComputed(
-            QStringLiteral("JudgeText"), {134.1, 1.1},
-            [&dm, judges] {
-                const QString day = rowText(dm, "day");
-                const QString key = rowText(dm, "db_key");
-                const auto known = judges->constFind(day + key);
-                if (known != judges->cend())
-                    return *known;
-                return *judges->insert(day + key, dm.judgeDescription(day.toInt(), key).trimmed());
-            },
-            arial(10, true))
-        .sizeMm = QSizeF(kRightMm - 134.1, 0);
-    cls.header.addLine(QStringLiteral("HeadingTop"), {kLeftMm, 7.4}, {kRightMm, 7.4}, kRuleMm);
-    cls.header.addLine(QStringLiteral("HeadingBottom"), {kLeftMm, 13.8}, {kRightMm, 13.8}, kRuleMm);
-    addColumnRules(cls.header, 7.4, 13.8);
-    const std::pair<const char*, double> headings[] = {{"Team #", 8.7}, {"Call Name", 22.8},   {"HT", 53.7},
-                                                       {"Food", 61.1},  {"Div", 72.0},         {"Owner", 81.0},
-                                                       {"Breed Of Dog", 134.9}, {"Score", 181.5}};
-    for (const auto& [text, x] : headings)
-        cls.header.addText(QStringLiteral("Heading %1").arg(QLatin1String(text)), {x, 8.6}, QLatin1String(text),
-                           arial(10, true));
+    const ClassSheetColumns& columns = gateColumns();
+    layClassSheetHeaders(report, dm, clubName, columns, kGateRowsPerPage);
 
     report.detail.heightMm = 6.35;
     constexpr double y = 1.1;
@@ -134,15 +77,13 @@ void layGateSheetReport(Report& report, Tdmod& dm, const QString& clubName)
     report.detail.addField(QStringLiteral("JumpHeight"), {53.7, y}, QStringLiteral("jmpht"));
     report.detail.addField(QStringLiteral("Food"), {61.6, y}, QStringLiteral("food"));
     ReportItem& division = report.detail.addField(QStringLiteral("Division"), {72.5, y}, QStringLiteral("division"));
-    division.posMm.setX(kColumnRules[4]);
-    division.sizeMm = QSizeF(kColumnRules[5] - kColumnRules[4], 0);
+    const ClassSheetCell divisionCell = classSheetCell(columns, 72.5);
+    division.posMm.setX(divisionCell.x);
+    division.sizeMm = QSizeF(divisionCell.width, 0);
     division.align = Qt::AlignHCenter;
     report.detail.addField(QStringLiteral("Owner"), {80.2, y}, QStringLiteral("owner")).sizeMm = QSizeF(52.7, 0);
     report.detail.addField(QStringLiteral("Breed"), {134.9, y}, QStringLiteral("breed")).sizeMm = QSizeF(178.3 - 134.9 - 0.6, 0);
-    addColumnRules(report.detail, 0, report.detail.heightMm);
-    report.detail.addLine(QStringLiteral("RowTop"), {kLeftMm, 0}, {kRightMm, 0}, kRuleMm);
-    report.detail.addLine(QStringLiteral("RowBottom"), {kLeftMm, report.detail.heightMm}, {kRightMm, report.detail.heightMm},
-                          kRuleMm);
+    addClassSheetRowRules(report.detail, columns);
 }
 
 PageModel gateSheetPages(Tdmod& dm, const GateSheetChoice& choice)

@@ -27,7 +27,6 @@ struct PrintRequest;
 inline constexpr int kGateRowsPerPage = 36;
 inline const QString kGateInfoFileName = QStringLiteral("GateInfo.txt");
 inline const QString kGateSheetsTitle = QStringLiteral("Gate Steward Sheets");
-inline const QString kNoClassesSelectedText = QStringLiteral("No Classes have been selected");
 
 // What the window's choices come to.
 struct GateSheetChoice {
