@@ -225,7 +225,7 @@ void Tdmod::openScoreLabels()
 
 void Tdmod::openRibbons()
 {
-    openMaster(Ribbons, tables::ribbons());
+    openWorkTable(Ribbons, tables::ribbons());
 }
 
 // --- Shows ---------------------------------------------------------------------------------------

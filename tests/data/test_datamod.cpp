@@ -148,6 +148,11 @@ TEST(DataModule, WorkTablesAreEmptiedWhenOpened)
     EXPECT_EQ(f.dm.vScoreLabs.CurrentTag(), "REPORT");
     f.dm.openRibbons();
     EXPECT_EQ(f.dm.Ribbons.CurrentTag(), "");
+    f.dm.Ribbons.ClearRecord();
+    f.dm.Ribbons.SetString("callname", "Rex");
+    f.dm.Ribbons.AppendRec();
+    f.dm.openRibbons();
+    EXPECT_EQ(f.dm.Ribbons.RecordCount(), 0);
 }
 
 TEST(DataModule, CreatingAShowMakesItsFoldersAndAnEmptyEntryTable)
