@@ -3,6 +3,7 @@
 #include "entry/Uorders.h"
 
 #include "data/Udatamod.h"
+#include "data/Ufolders.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
@@ -23,6 +24,9 @@
 #include "paperwork/reports/Urallybook.h"
 #include "paperwork/reports/Urecap.h"
 #include "paperwork/reports/Uverify.h"
+#include "scoring/Upostings.h"
+#include "scoring/Urallyscore.h"
+#include "scoring/Uresultscsv.h"
 #include "setup/Uaddarm.h"
 #include "setup/Uassignjudge.h"
 #include "setup/Udefaults.h"
@@ -89,7 +93,7 @@ const std::vector<MenuLayout>& menuLayouts()
                       "Gate Steward Sheets",
                       ">KSRV Trial Reports", "Score Reporting Sheet By Class", "Blank Score Report By Page",
                       "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "<",
-                      "Print Posting Results Of Placements", "-",
+                      "Print Posting Results Of Placements", "Export Results (CSV)...", "-",
                       "List of Team #'s (with count) for Judging Schedule",
                       "List of Confirmations Sent Via Email", "List of Owners && Email Addresses in Show",
                       "Special Notes Listing", "Volunteer Workers List", "Entries On Wait List",
@@ -446,6 +450,10 @@ void TMainForm::openTool(const QString& caption)
         LabelsClick(caption == QLatin1String("Team #'s") ? LabelKind::TeamNumbers : LabelKind::CheckIn);
         return;
     }
+    if (caption == QLatin1String("Export Results (CSV)...")) {
+        scoring::exportResultsInteractive(dm_, prompter_);
+        return;
+    }
     if (kNeedEntries.contains(caption) && !hasEntries())
         return;
     if (caption == QLatin1String("Score Reporting Sheet By Class")) {
@@ -458,6 +466,10 @@ void TMainForm::openTool(const QString& caption)
     }
     if (caption == QLatin1String("Gate Steward Sheets")) {
         GateSheetsClick();
+        return;
+    }
+    if (caption == QLatin1String("Print Posting Results Of Placements")) {
+        PostingClick();
         return;
     }
     if (caption == QLatin1String("Recap Cover Sheet By Class")) {
@@ -493,6 +505,10 @@ void TMainForm::openTool(const QString& caption)
         FileOpen();
         if (!showIsOpen())
             return;
+    }
+    if (caption == QLatin1String("Input Actual Scores")) {
+        InputScoresClick();
+        return;
     }
     if (caption == QLatin1String("Defaults (Options && Preferences)")) {
         DefaultsClick();
@@ -545,6 +561,36 @@ void TMainForm::GateSheetsClick()
         gate.setModalRunner(runModal_);
         runModal_(gate);
     } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::InputScoresClick()
+{
+    detachEntries();
+    {
+        TRallyScoresForm1 scores(dm_, prompter_, this);
+        scores.setModalRunner(runModal_);
+        runModal_(scores);
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::PostingClick()
+{
+    detachEntries();
+    try {
+        // A show never scored has no results table yet: it is made empty here, and every
+        // score and place of the posting prints blank.
+        dm_.openResults(showNumberText(dm_.currentShowNumber));
+        TPrtPlacingsForm1 posting(dm_, prompter_, this);
+        posting.setModalRunner(runModal_);
+        runModal_(posting);
+    } catch (const dbf::DbfError& e) {
+        dm_.Results.Close();
         prompter_.error(QString::fromStdString(e.what()));
     }
     attachEntries();

@@ -67,8 +67,13 @@ public:
     void ScoreReportClick();
     void BlankScoreReportClick();
     void GateSheetsClick();
+    // Reports > Print Posting Results Of Placements: the show's results are open while the
+    // window is.
+    void PostingClick();
     // Reports > Labels > Score Sheet Labels, once the club name is known.
     void ScoreLabelsClick();
+    // Tasks > Input Actual Scores, once a show is open.
+    void InputScoresClick();
     // Reports > KSRV Trial Reports: the recap sheet of a class, with the saved names put back,
     // or a blank one.
     void RecapClick();

@@ -90,8 +90,11 @@ TEST_F(ScreenFit, EveryWindowOfTheMenusOpensOnTheScreen)
         "Team #'s", "Check-In Envelopes Labels", "Breeds Entered Listing", "Assign Team Numbers",
         "Class Counts (Summaries - with Divisions)", "Calendar", "Calculator", "&About...", "Version History",
         "Score Reporting Sheet By Class", "Blank Score Report By Page", "Gate Steward Sheets", "Score Sheet Labels",
+        "Print Posting Results Of Placements", "Input Actual Scores",
         "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "List of Team #'s (with count) for Judging Schedule",
-        "By Owner's Last Name", "Defaults (Options && Preferences)",
+        "By Owner's Last Name",
+        // Last: the defaults window closes the show.
+        "Defaults (Options && Preferences)",
     };
     for (const char* caption : commands) {
         SCOPED_TRACE(caption);

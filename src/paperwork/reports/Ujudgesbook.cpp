@@ -222,7 +222,9 @@ void layJudgesBook(Report& report, const BookHeading& heading, const BlankSheet*
     };
 }
 
-PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults)
+namespace {
+
+PageModel classBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults, int (*fillerCount)(int rows))
 {
     const QString key = classKey.trimmed();
     // The club name is asked for before the rows are built, so its message comes first.
@@ -233,7 +235,7 @@ PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool with
         dm.openResults(showNumberText(dm.currentShowNumber));
     const int rows = buildJudgesBookRows(dm, day, key, false, withResults);
     // Asked to fill a "page" of exactly the blank rows wanted, starting from none.
-    addFillerRows(dm.vRallybk, 0, judgesBookFillerCount(rows), key, day);
+    addFillerRows(dm.vRallybk, 0, fillerCount(rows), key, day);
     dm.vRallybk.FlushDbf();
 
     if (dm.goToOpenShowDates()) {
@@ -244,6 +246,23 @@ PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool with
     heading.level = codes::classTitle(classCodeOf(key));
     heading.trialNumber = key.right(1);
     return runBook(dm, heading);
+}
+
+int scoreInputFillerCount(int rows)
+{
+    return kScoreInputBookRows - rows % kScoreInputBookRows;
+}
+
+}  // namespace
+
+PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults)
+{
+    return classBookPages(dm, day, classKey, withResults, judgesBookFillerCount);
+}
+
+PageModel judgesBookWithResultsPages(Tdmod& dm, int day, const QString& classKey)
+{
+    return classBookPages(dm, day, classKey, true, scoreInputFillerCount);
 }
 
 PageModel blankScoreSheetPages(Tdmod& dm, BlankSheet sheet, bool clubName)

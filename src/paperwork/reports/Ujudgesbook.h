@@ -50,6 +50,11 @@ void layJudgesBook(Report& report, const BookHeading& heading, const BlankSheet*
 // level and the run. With results, the show's results table is opened when it is not, and the Score
 // column shows the scores as stored. Throws dbf::DbfError when a table cannot be opened.
 PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults);
+// The same sheets as score input prints them for its loaded class: always with results, and
+// blank rows making the class up to a multiple of kScoreInputBookRows rows (a whole further 31
+// when it is one already). The results table stays as the caller has it when it is open.
+inline constexpr int kScoreInputBookRows = 31;
+PageModel judgesBookWithResultsPages(Tdmod& dm, int day, const QString& classKey);
 
 // A blank sheet of 13 rows (full signatures) or 24 rows (initials, no title); the host is the
 // club name when asked for, else left for writing in.
