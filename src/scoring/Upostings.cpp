@@ -6,20 +6,11 @@
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "paperwork/print/Uclassticks.h"
-#include "paperwork/print/Upreview.h"
 #include "paperwork/print/Ureport.h"
 #include "paperwork/print/Urender.h"
 #include "paperwork/reports/Uclasssheet.h"
-#include "ui/Ucaptions.h"
-#include "ui/Uwinpos.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <string>
 
@@ -136,89 +127,18 @@ QString writePostingPdf(Tdmod& dm, const PostingChoice& choice, const QString& p
 // --- The window ----------------------------------------------------------------------------------
 
 TPrtPlacingsForm1::TPrtPlacingsForm1(Tdmod& dm, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), dm_(dm), prompter_(prompter), runModal_([](QDialog& dialog) { return dialog.exec(); }),
-      printSink_([](const PageModel& model, const PrintRequest& request) { return printModel(model, request); })
+    : TClassSheetForm(dm, prompter, kPostingTitle, {}, parent)
 {
     setObjectName(QStringLiteral("TPrtPlacingsForm1"));
     setWindowTitle(QStringLiteral("Print Placements for Posting"));
-    setModal(true);
-
-    ticks_ = new TClassTicks(dm_.ShowDates, showDatesRecord(dm_.ShowDates, dm_.currentShowNumber),
-                             TClassTicks::Captions::Short, this);
-    preview_ = new QPushButton(QStringLiteral("Preview && Print"), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {ticks_->selectAllButton(), ticks_->selectOppositeButton(), preview_, close}) {
-        b->setAutoDefault(false);
-        top->addWidget(b);
-    }
-    top->addStretch();
-
-    auto* panel = new QVBoxLayout;
-    panel->addWidget(boldLabel(QStringLiteral("Select the Day and then the Classes to print"), this));
-    auto* note = new QLabel(QStringLiteral("Classes are listed by Day #.  If SELECT ALL is chosen, only the classes for the "
-                                           "indicated DAY will be printed. "),
-                            this);
-    note->setWordWrap(true);
-    panel->addWidget(note);
-    panel->addWidget(boldLabel(QStringLiteral("Combined Divisions A & B"), this));
-    const BreedNamesRow breeds = breedNamesRow(*ticks_, true, this);
-    long_ = breeds.longNames;
-    short_ = breeds.shortNames;
-    panel->addLayout(breeds.row);
-    busy_ = boldLabel(QStringLiteral("Obtaining Data - Please Be Patient!"), this);
-    busy_->setStyleSheet(QStringLiteral("color: red"));
-    busy_->hide();
-    panel->addWidget(busy_);
-
-    auto* menus = new QMenuBar(this);
-    menus->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Exit"), this, &QDialog::close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addLayout(top);
-    layout->addLayout(panel);
-    layout->addWidget(ticks_, 1);
-
-    connect(preview_, &QPushButton::clicked, this, &TPrtPlacingsForm1::PreviewPrintClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    resize(560, 520);
-    centreOnScreen(this);
-}
-
-TPrtPlacingsForm1::~TPrtPlacingsForm1()
-{
-    dm_.Results.Close();
-    dm_.judgeMessageShown = false;
 }
 
 PostingChoice TPrtPlacingsForm1::choice() const
 {
-    return {ticks_->day(), ticks_->tickedKeys(), short_->isChecked()};
+    return {ticks()->day(), ticks()->tickedKeys(), shortButton()->isChecked()};
 }
 
-void TPrtPlacingsForm1::PreviewPrintClick()
+PageModel TPrtPlacingsForm1::tickedPages()
 {
-    if (ticks_->tickedKeys().isEmpty()) {
-        prompter_.information(kNoClassesSelectedText);
-        return;
-    }
-    busy_->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PageModel pages;
-    QString error;
-    try {
-        pages = postingPages(dm_, choice());
-    } catch (const dbf::DbfError& e) {
-        error = QString::fromStdString(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    busy_->hide();
-    if (!error.isEmpty()) {
-        prompter_.error(error);
-        return;
-    }
-    TPreviewForm preview(std::move(pages), prompter_, dm_.settings(), kPostingTitle, this);
-    preview.setPrintSink(printSink_);
-    runModal_(preview);
+    return postingPages(dm_, choice());
 }

@@ -9,19 +9,12 @@
 // through postingClassPages. The builders below serve both, the command line and the tests.
 
 #include "paperwork/print/Upagemodel.h"
+#include "paperwork/reports/Uclasssheetform.h"
 
-#include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 class Prompter;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class TClassTicks;
 class Tdmod;
-struct PrintRequest;
 
 inline constexpr int kPostingRowsPerPage = 36;
 inline const QString kPostingTitle = QStringLiteral("Posting Results Of Placements");
@@ -47,37 +40,13 @@ PageModel postingClassPages(Tdmod& dm, int day, const QString& classKey);
 // Writes the posting as a PDF; an error text, or an empty text when the file was written.
 QString writePostingPdf(Tdmod& dm, const PostingChoice& choice, const QString& pdfPath);
 
-class TPrtPlacingsForm1 : public QDialog {
+class TPrtPlacingsForm1 : public TClassSheetForm {
 public:
-    // Shows a modal window (the preview); exec() unless a test puts in its own.
-    using ModalRunner = std::function<int(QDialog&)>;
-    using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
-
     // dm (with a show open) and prompter outlive the window.
     TPrtPlacingsForm1(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
-    // Re-arms the judge messages and closes the results table.
-    ~TPrtPlacingsForm1() override;
-
-    void setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
-    // Where the preview's print button sends its job.
-    void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
 
     PostingChoice choice() const;
-    TClassTicks* ticks() const { return ticks_; }
-    QRadioButton* longButton() const { return long_; }
-    QRadioButton* shortButton() const { return short_; }
-    QPushButton* previewButton() const { return preview_; }
-
-    void PreviewPrintClick();
 
 private:
-    Tdmod& dm_;
-    Prompter& prompter_;
-    ModalRunner runModal_;
-    PrintSink printSink_;
-    TClassTicks* ticks_ = nullptr;
-    QRadioButton* long_ = nullptr;
-    QRadioButton* short_ = nullptr;
-    QPushButton* preview_ = nullptr;
-    QLabel* busy_ = nullptr;
+    PageModel tickedPages() override;
 };

@@ -614,52 +614,36 @@ void TRallyScoresForm1::CalculatePlacingsClick()
         prompter_.information(outcome.tieText());
 }
 
-void TRallyScoresForm1::preview(PageModel pages, const QString& title)
+void TRallyScoresForm1::printClass(const std::function<PageModel()>& lay, const QString& title)
 {
+    if (!loaded_)
+        return;
+    grid_->commitPending();
+    PageModel pages;
+    try {
+        dm_.Results.Post();
+        pages = lay();
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+        return;
+    }
     TPreviewForm form(std::move(pages), prompter_, dm_.settings(), title, this);
     form.setPrintSink(printSink_);
     runModal_(form);
-}
-
-void TRallyScoresForm1::backToTeamOrder()
-{
-    index_ = Index::TeamNumber;
     setIndex(Index::TeamNumber);
 }
 
 void TRallyScoresForm1::PrintTrialReportClick()
 {
-    if (!loaded_)
-        return;
-    grid_->commitPending();
-    PageModel pages;
-    try {
-        dm_.Results.Post();
-        pages = judgesBookWithResultsPages(dm_, loadedDay_, loadedKey_);
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromStdString(e.what()));
-        return;
-    }
-    preview(std::move(pages), judgesBookDocumentTitle(loadedDay_, loadedKey_));
-    backToTeamOrder();
+    printClass([this] { return judgesBookWithResultsPages(dm_, loadedDay_, loadedKey_); },
+               judgesBookDocumentTitle(loadedDay_, loadedKey_));
 }
 
 void TRallyScoresForm1::PrintPlacingsClick()
 {
-    if (!loaded_)
-        return;
-    grid_->commitPending();
-    PageModel pages;
-    try {
-        dm_.Results.Post();
-        pages = postingClassPages(dm_, loadedDay_, loadedKey_);
-    } catch (const dbf::DbfError& e) {
-        prompter_.error(QString::fromStdString(e.what()));
-        return;
-    }
-    preview(std::move(pages), kPostingTitle);
-    backToTeamOrder();
+    printClass([this] { return postingClassPages(dm_, loadedDay_, loadedKey_); }, kPostingTitle);
 }
+
 void TRallyScoresForm1::PrintRibbonLabelsClick()
 {
     if (!loaded_) {

@@ -104,8 +104,8 @@ private:
     void showPendingMessage();
     // Finds the input in the current order (Team # or KSRV #); false after telling the miss.
     bool findIn(Index order, const QString& subject);
-    void preview(PageModel pages, const QString& title);
-    void backToTeamOrder();
+    // Lays out a document of the loaded class and previews it; then back to team-number order.
+    void printClass(const std::function<PageModel()>& lay, const QString& title);
 
     Tdmod& dm_;
     Prompter& prompter_;

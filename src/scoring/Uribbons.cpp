@@ -312,68 +312,17 @@ QWidget* TRibbonForm::makeChoiceView()
 
 QWidget* TRibbonForm::makeSheetView()
 {
-    auto* view = new QWidget(this);
-    const LabelStock& stock = labelStock(LabelStockId::Avery5160);
-    auto* side = new QVBoxLayout;
-    records_ = boldLabel(QString(), view);
-    need_ = new QLabel(view);
-    sheetsWord_ = new QLabel(view);
-    lastSheetCaption_ = new QLabel(SheetCounts::lastSheetCaption(), view);
-    lastSheetCount_ = new QLabel(view);
-    side->addWidget(records_);
-    auto* need = new QHBoxLayout;
-    need->addWidget(need_);
-    need->addWidget(sheetsWord_);
-    need->addStretch();
-    side->addLayout(need);
-    auto* last = new QHBoxLayout;
-    last->addWidget(lastSheetCaption_);
-    last->addWidget(lastSheetCount_);
-    last->addStretch();
-    side->addLayout(last);
-    side->addSpacing(12);
-    side->addWidget(boldLabel(stock.caption(), view));
-    side->addWidget(new QLabel(stock.layoutCaption(), view));
-    side->addWidget(new QLabel(QStringLiteral("Insert the labels in your printer "), view));
-    side->addStretch();
-    print_ = new QPushButton(QStringLiteral("Print "), view);
-    preview_ = new QPushButton(QStringLiteral("Pre&view"), view);
-    cancel_ = new QPushButton(QStringLiteral("Cancel "), view);
-    for (QPushButton* b : {print_, preview_, cancel_}) {
-        b->setAutoDefault(false);
-        side->addWidget(b);
-    }
-    picker_ = new TLabelSlotPicker(LabelStockId::Avery5160, view);
-    auto* layout = new QHBoxLayout(view);
-    layout->addLayout(side);
-    layout->addWidget(picker_, 0, Qt::AlignTop);
-
-    connect(print_, &QPushButton::clicked, this, &TRibbonForm::PrintClick);
-    connect(preview_, &QPushButton::clicked, this, &TRibbonForm::PreviewClick);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
-    return view;
+    TLabelSheetView::Shape shape;
+    shape.buttons = {{QStringLiteral("Print "), &print_, [this] { PrintClick(); }},
+                     {QStringLiteral("Pre&view"), &preview_, [this] { PreviewClick(); }},
+                     {QStringLiteral("Cancel "), &cancel_, [this] { close(); }}};
+    sheet_ = new TLabelSheetView(shape, this);
+    return sheet_;
 }
 
 bool TRibbonForm::showingSheet() const
 {
     return views_->currentIndex() == 1;
-}
-
-QString TRibbonForm::recordsText() const
-{
-    return records_->text();
-}
-
-QString TRibbonForm::sheetsText() const
-{
-    return need_->text() + QLatin1Char(' ') + sheetsWord_->text();
-}
-
-QString TRibbonForm::lastSheetText() const
-{
-    if (lastSheetCount_->isHidden())
-        return {};
-    return lastSheetCaption_->text() + QLatin1Char(' ') + lastSheetCount_->text();
 }
 
 void TRibbonForm::BeginClick()
@@ -385,14 +334,8 @@ void TRibbonForm::BeginClick()
         rows_ = 0;
         prompter_.error(QString::fromStdString(e.what()));
     }
-    const SheetCounts counts = countSheets(rows_, labelStock(LabelStockId::Avery5160).perSheet());
-    records_->setText(QStringLiteral("Your Database contains %1  Records").arg(rows_));
-    need_->setText(counts.needText());
-    sheetsWord_->setText(counts.sheetsWord());
-    lastSheetCount_->setText(counts.lastSheetCount());
-    lastSheetCaption_->setVisible(counts.showLastSheet());
-    lastSheetCount_->setVisible(counts.showLastSheet());
-    picker_->setStartButton(1);
+    sheet_->showCounts(QStringLiteral("Your Database contains %1  Records").arg(rows_), rows_);
+    slotPicker()->setStartButton(1);
     print_->setFocus();
 }
 
@@ -404,7 +347,7 @@ void TRibbonForm::PrintClick()
     if (!prompter_.print(request))
         return;
     LabelSheet sheet(LabelStockId::Avery5160);
-    sheet.setStartButton(picker_->startButton());
+    sheet.setStartButton(slotPicker()->startButton());
     LabelRun run;
     try {
         run = printRibbonLabels(dm_, sheet);
@@ -424,7 +367,7 @@ void TRibbonForm::PrintClick()
 void TRibbonForm::PreviewClick()
 {
     LabelSheet sheet(LabelStockId::Avery5160);
-    sheet.setStartButton(picker_->startButton());
+    sheet.setStartButton(slotPicker()->startButton());
     PageModel model;
     try {
         model = printRibbonLabels(dm_, sheet).model;

@@ -9,13 +9,13 @@
 // labels per placement, then the label-sheet view with the counts, the start slot and Print.
 
 #include "paperwork/labels/Ulabelsheet.h"
+#include "paperwork/labels/Ulabelsheetview.h"
 
 #include <QDialog>
 
 #include <functional>
 
 class Prompter;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -68,16 +68,16 @@ public:
     QRadioButton* twoLabelsButton() const { return two_; }
     QPushButton* beginButton() const { return begin_; }
     QPushButton* closeButton() const { return close_; }
-    TLabelSlotPicker* slotPicker() const { return picker_; }
+    TLabelSlotPicker* slotPicker() const { return sheet_->slotPicker(); }
     QPushButton* printButton() const { return print_; }
     QPushButton* previewButton() const { return preview_; }
     QPushButton* cancelButton() const { return cancel_; }
     // "Your Database contains 31  Records"
-    QString recordsText() const;
+    QString recordsText() const { return sheet_->recordsText(); }
     // "You will need  2 sheets of labels"
-    QString sheetsText() const;
+    QString sheetsText() const { return sheet_->sheetsText(); }
     // Empty while the last-sheet line is hidden.
-    QString lastSheetText() const;
+    QString lastSheetText() const { return sheet_->lastSheetText(); }
 
     void BeginClick();
     void PrintClick();
@@ -98,12 +98,7 @@ private:
     QRadioButton* two_ = nullptr;
     QPushButton* begin_ = nullptr;
     QPushButton* close_ = nullptr;
-    QLabel* records_ = nullptr;
-    QLabel* need_ = nullptr;
-    QLabel* sheetsWord_ = nullptr;
-    QLabel* lastSheetCaption_ = nullptr;
-    QLabel* lastSheetCount_ = nullptr;
-    TLabelSlotPicker* picker_ = nullptr;
+    TLabelSheetView* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* cancel_ = nullptr;

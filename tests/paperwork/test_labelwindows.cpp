@@ -1,6 +1,7 @@
 #include "ShowFixture.h"
 #include "paperwork/labels/Uarmlab.h"
 #include "paperwork/labels/Ucheckinlab.h"
+#include "paperwork/labels/Ulabelsheetview.h"
 #include "paperwork/labels/Ulabelslots.h"
 #include "paperwork/print/Upreview.h"
 
@@ -9,7 +10,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,128 @@ TEST(LabelSlotPicker, ButtonsSitInTheStockRowsAndColumnsAndChooseTheirSlot)
     EXPECT_EQ(picker.button(11), nullptr);
     picker.setStartButton(99);
     EXPECT_EQ(picker.startButton(), 1);
+}
+
+// --- The label-sheet view --------------------------------------------------------------------
+
+namespace {
+
+// The view's column top to bottom: a label's text, a row's texts joined by "|", "[caption]" for
+// a button, "--" for the fixed gap and "~~" for the stretch above the buttons.
+QStringList columnOf(const TLabelSheetView& view)
+{
+    QStringList seen;
+    QLayout* side = view.layout()->itemAt(0)->layout();
+    for (int i = 0; i < side->count(); ++i) {
+        QLayoutItem* item = side->itemAt(i);
+        if (auto* button = qobject_cast<QPushButton*>(item->widget())) {
+            seen << QLatin1Char('[') + button->text() + QLatin1Char(']');
+        } else if (auto* label = qobject_cast<QLabel*>(item->widget())) {
+            seen << label->text();
+        } else if (item->widget()) {
+            seen << item->widget()->objectName();
+        } else if (QLayout* row = item->layout()) {
+            QStringList texts;
+            for (int k = 0; k < row->count(); ++k) {
+                if (auto* part = qobject_cast<QLabel*>(row->itemAt(k)->widget()))
+                    texts << part->text();
+            }
+            seen << texts.join(QLatin1Char('|'));
+        } else if (QSpacerItem* spacer = item->spacerItem()) {
+            seen << (spacer->expandingDirections() & Qt::Vertical ? QStringLiteral("~~") : QStringLiteral("--"));
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(LabelSheetView, EachShapeShowsItsLinesInTheWindowsOrder)
+{
+    using Shape = TLabelSheetView::Shape;
+    Shape named;  // the stock named, the insert line under it
+    named.buttons = {{QStringLiteral("Print "), nullptr, {}}, {QStringLiteral("Cancel"), nullptr, {}}};
+    Shape sampled = named;  // a sample label in place of the stock's name
+    sampled.stockCaptions = false;
+    Shape counted = named;  // the sheets as a bare count, no insert line
+    counted.stock = LabelStockId::Avery5163;
+    counted.sheets = TLabelSheetView::SheetsLine::Count;
+    counted.insertLine = false;
+    const struct {
+        const char* name;
+        Shape shape;
+        int records;
+        QStringList column;
+        const char* sheets;
+        const char* lastSheet;
+    } cases[] = {
+        {"named", named, 31,
+         {"31 records", "You will need  2|sheets of labels", "The last sheet will use|1 label", "--",
+          "Avery Labels #  5160", "3 - Across -- 30 labels per page", "Insert the labels in your printer ", "~~",
+          "[Print ]", "[Cancel]"},
+         "You will need  2 sheets of labels", "The last sheet will use 1 label"},
+        {"sampled", sampled, 30,
+         {"30 records", "You will need  1|sheet of labels", "The last sheet will use|0 labels",
+          "Insert the labels in your printer ", "--", "sample", "~~", "[Print ]", "[Cancel]"},
+         "You will need  1 sheet of labels", ""},
+        {"counted", counted, 21,
+         {"21 records", "3 sheets", "The last sheet will use|1 label", "--", "Avery Labels #  5163",
+          "2 - Across -- 10 labels per page", "~~", "[Print ]", "[Cancel]"},
+         "3 sheets", "The last sheet will use 1 label"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelSheetView view(c.shape);
+        if (!c.shape.stockCaptions) {
+            auto* sample = new QWidget;
+            sample->setObjectName(QStringLiteral("sample"));
+            view.addBelowTexts(sample);
+        }
+        view.showCounts(QStringLiteral("%1 records").arg(c.records), c.records);
+        EXPECT_EQ(columnOf(view), c.column);
+        EXPECT_EQ(view.sheetsText(), QString::fromUtf8(c.sheets));
+        EXPECT_EQ(view.lastSheetText(), QString::fromUtf8(c.lastSheet));
+        EXPECT_EQ(view.slotPicker()->buttonCount(), labelStock(c.shape.stock).perSheet());
+    }
+}
+
+TEST(LabelSheetView, NoCountsHidesTheLinesUntilTheNextCountAndButtonsCallTheirWindow)
+{
+    QPushButton* print = nullptr;
+    int printed = 0;
+    TLabelSheetView view({.buttons = {{QStringLiteral("Print "), &print, [&printed] { ++printed; }},
+                                      {QStringLiteral("Close"), nullptr, {}}}});
+    ASSERT_EQ(print, view.button(0));
+    EXPECT_EQ(view.button(1)->text(), QStringLiteral("Close"));
+    EXPECT_EQ(view.button(2), nullptr);
+    print->click();
+    EXPECT_EQ(printed, 1);
+
+    const auto shownTexts = [&view] {
+        QStringList shown;
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            if (!label->isHidden())
+                shown << label->text();
+        }
+        return shown;
+    };
+    view.showNoCounts(QStringLiteral("No Records Created!!!!"));
+    EXPECT_EQ(view.recordsText(), QStringLiteral("No Records Created!!!!"));
+    EXPECT_EQ(view.sheetsText(), QString());
+    EXPECT_EQ(view.lastSheetText(), QString());
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("No Records Created!!!!"),
+                                         QStringLiteral("Avery Labels #  5160"),
+                                         QStringLiteral("3 - Across -- 30 labels per page")}));
+
+    view.showCounts(QStringLiteral("61  Records"), 61);
+    EXPECT_EQ(view.sheetsText(), QStringLiteral("You will need  3 sheets of labels"));
+    EXPECT_EQ(view.lastSheetText(), QStringLiteral("The last sheet will use 1 label"));
+    EXPECT_EQ(shownTexts().size(), 8) << "every line is back: " << shownTexts().join(QLatin1Char('/')).toStdString();
+
+    view.setStock(LabelStockId::Avery5163);
+    EXPECT_EQ(view.stockCaption(), QStringLiteral("Avery Labels #  5163"));
+    EXPECT_EQ(view.stockLayoutCaption(), QStringLiteral("2 - Across -- 10 labels per page"));
+    EXPECT_EQ(view.slotPicker()->buttonCount(), 10);
 }
 
 // --- Team number labels ---------------------------------------------------------------------------

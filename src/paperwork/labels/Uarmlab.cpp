@@ -89,9 +89,6 @@ TArmbandLabForm::TArmbandLabForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
 
     connect(begin_, &QPushButton::clicked, this, &TArmbandLabForm::BeginClick);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
-    connect(print_, &QPushButton::clicked, this, &TArmbandLabForm::PrintClick);
-    connect(preview_, &QPushButton::clicked, this, &TArmbandLabForm::PreviewClick);
-    connect(slotsCancel_, &QPushButton::clicked, this, &QDialog::close);
     centreOnScreen(this);
 }
 
@@ -153,39 +150,14 @@ QWidget* TArmbandLabForm::makeOptionsView()
 
 QWidget* TArmbandLabForm::makeSlotsView()
 {
-    auto* view = new QWidget(this);
-    auto* layout = new QHBoxLayout(view);
-
-    auto* side = new QVBoxLayout;
-    recordsLabel_ = boldLabel(QString(), view);
-    sheets_ = boldLabel(QString(), view);
-    lastSheetCaption_ = new QLabel(SheetCounts::lastSheetCaption(), view);
-    lastSheetCount_ = new QLabel(view);
-    stockCaption_ = boldLabel(QString(), view);
-    stockLayout_ = new QLabel(view);
-    side->addWidget(recordsLabel_);
-    side->addWidget(sheets_);
-    auto* lastSheet = new QHBoxLayout;
-    lastSheet->addWidget(lastSheetCaption_);
-    lastSheet->addWidget(lastSheetCount_);
-    lastSheet->addStretch();
-    side->addLayout(lastSheet);
-    side->addSpacing(12);
-    side->addWidget(stockCaption_);
-    side->addWidget(stockLayout_);
-    side->addStretch();
-    print_ = new QPushButton(QStringLiteral("Print "), view);
-    preview_ = new QPushButton(QStringLiteral("Pre&view"), view);
-    slotsCancel_ = new QPushButton(QStringLiteral("Cancel "), view);
-    for (QPushButton* b : {print_, preview_, slotsCancel_}) {
-        b->setAutoDefault(false);
-        side->addWidget(b);
-    }
-    layout->addLayout(side);
-
-    picker_ = new TLabelSlotPicker(LabelStockId::Avery5160, view);
-    layout->addWidget(picker_, 0, Qt::AlignTop);
-    return view;
+    TLabelSheetView::Shape shape;
+    shape.buttons = {{QStringLiteral("Print "), &print_, [this] { PrintClick(); }},
+                     {QStringLiteral("Pre&view"), &preview_, [this] { PreviewClick(); }},
+                     {QStringLiteral("Cancel "), &slotsCancel_, [this] { close(); }}};
+    shape.sheets = TLabelSheetView::SheetsLine::Count;
+    shape.insertLine = false;
+    sheet_ = new TLabelSheetView(shape, this);
+    return sheet_;
 }
 
 LabelOptions TArmbandLabForm::options() const
@@ -201,40 +173,13 @@ LabelOptions TArmbandLabForm::options() const
               : count == 1 ? TeamLabelCount::EachDayEntered
                            : TeamLabelCount::OneDay;
     o.day = std::max(1, count - kFirstDayItem + 1);
-    o.startButton = picker_->startButton();
+    o.startButton = slotPicker()->startButton();
     return o;
 }
 
 bool TArmbandLabForm::showingSlots() const
 {
     return views_->currentIndex() == 1;
-}
-
-QString TArmbandLabForm::recordsText() const
-{
-    return recordsLabel_->text();
-}
-
-QString TArmbandLabForm::sheetsText() const
-{
-    return sheets_->text();
-}
-
-QString TArmbandLabForm::lastSheetText() const
-{
-    if (lastSheetCount_->isHidden())
-        return {};
-    return lastSheetCaption_->text() + QLatin1Char(' ') + lastSheetCount_->text();
-}
-
-QString TArmbandLabForm::stockCaption() const
-{
-    return stockCaption_->text();
-}
-
-QString TArmbandLabForm::stockLayoutCaption() const
-{
-    return stockLayout_->text();
 }
 
 void TArmbandLabForm::BeginClick()
@@ -246,16 +191,9 @@ void TArmbandLabForm::BeginClick()
         prompter_.error(QString::fromStdString(e.what()));
         return;
     }
-    const LabelStock& stock = labelStock(labelStockFor(LabelKind::TeamNumbers, chosen));
-    picker_->setStock(stock.id);
-    const SheetCounts counts = countSheets(static_cast<int>(records_.size()), stock.perSheet());
-    recordsLabel_->setText(labelRecordsText(counts.records));
-    sheets_->setText(labelSheetsText(counts));
-    lastSheetCount_->setText(counts.lastSheetCount());
-    lastSheetCaption_->setVisible(counts.showLastSheet());
-    lastSheetCount_->setVisible(counts.showLastSheet());
-    stockCaption_->setText(stock.caption());
-    stockLayout_->setText(stock.layoutCaption());
+    sheet_->setStock(labelStockFor(LabelKind::TeamNumbers, chosen));
+    const int records = static_cast<int>(records_.size());
+    sheet_->showCounts(labelRecordsText(records), records);
     views_->setCurrentIndex(1);
     print_->setFocus();
 }

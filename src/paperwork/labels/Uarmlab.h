@@ -5,6 +5,7 @@
 // the counts, from which the labels are printed (or previewed) onto the chosen stock. Made
 // for each use and shown modally; printing closes it.
 
+#include "paperwork/labels/Ulabelsheetview.h"
 #include "paperwork/labels/Uteamlabels.h"
 
 #include <QDialog>
@@ -14,7 +15,6 @@
 
 class Prompter;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TLabelSlotPicker;
@@ -52,13 +52,13 @@ public:
     QPushButton* printButton() const { return print_; }
     QPushButton* previewButton() const { return preview_; }
     QPushButton* slotsCancelButton() const { return slotsCancel_; }
-    TLabelSlotPicker* slotPicker() const { return picker_; }
-    QString recordsText() const;
-    QString sheetsText() const;
+    TLabelSlotPicker* slotPicker() const { return sheet_->slotPicker(); }
+    QString recordsText() const { return sheet_->recordsText(); }
+    QString sheetsText() const { return sheet_->sheetsText(); }
     // Empty while the last-sheet line is hidden; otherwise its caption and count.
-    QString lastSheetText() const;
-    QString stockCaption() const;
-    QString stockLayoutCaption() const;
+    QString lastSheetText() const { return sheet_->lastSheetText(); }
+    QString stockCaption() const { return sheet_->stockCaption(); }
+    QString stockLayoutCaption() const { return sheet_->stockLayoutCaption(); }
 
     // What the buttons do.
     void BeginClick();
@@ -84,13 +84,7 @@ private:
     QComboBox* size_ = nullptr;
     QPushButton* begin_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    QLabel* recordsLabel_ = nullptr;
-    QLabel* sheets_ = nullptr;
-    QLabel* lastSheetCaption_ = nullptr;
-    QLabel* lastSheetCount_ = nullptr;
-    QLabel* stockCaption_ = nullptr;
-    QLabel* stockLayout_ = nullptr;
-    TLabelSlotPicker* picker_ = nullptr;
+    TLabelSheetView* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* slotsCancel_ = nullptr;

@@ -11,12 +11,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <initializer_list>
 
 namespace {
 
@@ -44,47 +41,19 @@ TCheckinLabForm::TCheckinLabForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     setWindowTitle(labelDocumentTitle(LabelKind::CheckIn));
     setModal(true);
 
-    auto* side = new QVBoxLayout;
-    recordsLabel_ = boldLabel(QString(), this);
-    need_ = new QLabel(this);
-    sheetsWord_ = new QLabel(this);
-    lastSheetCaption_ = new QLabel(SheetCounts::lastSheetCaption(), this);
-    lastSheetCount_ = new QLabel(this);
-    insert_ = new QLabel(QStringLiteral("Insert the labels in your printer "), this);
-    side->addWidget(recordsLabel_);
-    auto* sheets = new QHBoxLayout;
-    sheets->addWidget(need_);
-    sheets->addWidget(sheetsWord_);
-    sheets->addStretch();
-    side->addLayout(sheets);
-    auto* lastSheet = new QHBoxLayout;
-    lastSheet->addWidget(lastSheetCaption_);
-    lastSheet->addWidget(lastSheetCount_);
-    lastSheet->addStretch();
-    side->addLayout(lastSheet);
-    side->addWidget(insert_);
-    side->addSpacing(12);
-    side->addWidget(sampleLabel(this));
-    side->addStretch();
-    print_ = new QPushButton(QStringLiteral("Print "), this);
-    preview_ = new QPushButton(QStringLiteral("Pre&view"), this);
-    abort_ = new QPushButton(QStringLiteral("Abort Printing"), this);
-    close_ = new QPushButton(QStringLiteral("Close"), this);
-    for (QPushButton* b : {print_, preview_, abort_, close_}) {
-        b->setAutoDefault(false);
-        side->addWidget(b);
-    }
+    TLabelSheetView::Shape shape;
+    shape.buttons = {{QStringLiteral("Print "), &print_, [this] { PrintClick(); }},
+                     {QStringLiteral("Pre&view"), &preview_, [this] { PreviewClick(); }},
+                     {QStringLiteral("Abort Printing"), &abort_, [this] { AbortClick(); }},
+                     {QStringLiteral("Close"), &close_, [this] { close(); }}};
+    shape.stockCaptions = false;
+    sheet_ = new TLabelSheetView(shape, this);
+    sheet_->addBelowTexts(sampleLabel(sheet_));
     abort_->hide();
-
-    picker_ = new TLabelSlotPicker(LabelStockId::Avery5160, this);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(side);
-    layout->addWidget(picker_, 0, Qt::AlignTop);
-
-    connect(print_, &QPushButton::clicked, this, &TCheckinLabForm::PrintClick);
-    connect(preview_, &QPushButton::clicked, this, &TCheckinLabForm::PreviewClick);
-    connect(abort_, &QPushButton::clicked, this, &TCheckinLabForm::AbortClick);
-    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    // The view fills the window, whose own margins are enough.
+    sheet_->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sheet_);
     centreOnScreen(this);
 }
 
@@ -119,41 +88,16 @@ void TCheckinLabForm::activate()
 
 void TCheckinLabForm::showCounts()
 {
-    const SheetCounts counts = countSheets(static_cast<int>(records_.size()), labelStock(LabelStockId::Avery5160).perSheet());
-    recordsLabel_->setText(labelRecordsText(counts.records));
-    need_->setText(counts.needText());
-    sheetsWord_->setText(counts.sheetsWord());
-    lastSheetCount_->setText(counts.lastSheetCount());
-    lastSheetCaption_->setVisible(counts.showLastSheet());
-    lastSheetCount_->setVisible(counts.showLastSheet());
+    const int records = static_cast<int>(records_.size());
+    sheet_->showCounts(labelRecordsText(records), records);
 }
 
 void TCheckinLabForm::showNoRecords()
 {
-    recordsLabel_->setText(kNoRecordsCreatedText);
-    for (QWidget* w : std::initializer_list<QWidget*>{need_, sheetsWord_, lastSheetCaption_, lastSheetCount_, insert_,
-                                                      print_, preview_})
-        w->hide();
+    sheet_->showNoCounts(kNoRecordsCreatedText);
+    print_->hide();
+    preview_->hide();
     close_->setFocus();
-}
-
-QString TCheckinLabForm::recordsText() const
-{
-    return recordsLabel_->text();
-}
-
-QString TCheckinLabForm::sheetsText() const
-{
-    if (need_->isHidden())
-        return {};
-    return need_->text() + QLatin1Char(' ') + sheetsWord_->text();
-}
-
-QString TCheckinLabForm::lastSheetText() const
-{
-    if (lastSheetCount_->isHidden())
-        return {};
-    return lastSheetCaption_->text() + QLatin1Char(' ') + lastSheetCount_->text();
 }
 
 void TCheckinLabForm::PrintClick()
@@ -180,7 +124,7 @@ void TCheckinLabForm::PrintClick()
     close_->hide();
     print_->setEnabled(false);
     preview_->setEnabled(false);
-    const LabelRun run = printCheckInLabels(records_, picker_->startButton(), sheet);
+    const LabelRun run = printCheckInLabels(records_, slotPicker()->startButton(), sheet);
     running_ = nullptr;
     endPrinting();
 
@@ -224,7 +168,7 @@ void TCheckinLabForm::PreviewClick()
     if (running_)
         return;
     LabelSheet sheet(LabelStockId::Avery5160);
-    TPreviewForm preview(printCheckInLabels(records_, picker_->startButton(), sheet).model, prompter_, dm_.settings(),
+    TPreviewForm preview(printCheckInLabels(records_, slotPicker()->startButton(), sheet).model, prompter_, dm_.settings(),
                          windowTitle(), this);
     preview.setPrintSink(printSink_);
     runModal_(preview);

@@ -5,6 +5,7 @@
 // activated (asking first when an entry has no team number), then printed from the chosen
 // slot of an address label sheet. Printing can be aborted between labels; it closes the window.
 
+#include "paperwork/labels/Ulabelsheetview.h"
 #include "paperwork/labels/Uteamlabels.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class Prompter;
-class QLabel;
 class QPushButton;
 class TLabelSlotPicker;
 class Tdmod;
@@ -50,12 +50,12 @@ public:
     QPushButton* previewButton() const { return preview_; }
     QPushButton* abortButton() const { return abort_; }
     QPushButton* closeButton() const { return close_; }
-    TLabelSlotPicker* slotPicker() const { return picker_; }
-    QString recordsText() const;
+    TLabelSlotPicker* slotPicker() const { return sheet_->slotPicker(); }
+    QString recordsText() const { return sheet_->recordsText(); }
     // "You will need  2 sheets of labels"; empty while hidden.
-    QString sheetsText() const;
+    QString sheetsText() const { return sheet_->sheetsText(); }
     // Empty while the last-sheet line is hidden; otherwise its caption and count.
-    QString lastSheetText() const;
+    QString lastSheetText() const { return sheet_->lastSheetText(); }
 
     // What the buttons do.
     void PrintClick();
@@ -81,13 +81,7 @@ private:
     bool activated_ = false;
     std::vector<CheckInLabelRecord> records_;
     LabelSheet* running_ = nullptr;  // the sheet being printed, while it is
-    QLabel* recordsLabel_ = nullptr;
-    QLabel* need_ = nullptr;
-    QLabel* sheetsWord_ = nullptr;
-    QLabel* lastSheetCaption_ = nullptr;
-    QLabel* lastSheetCount_ = nullptr;
-    QLabel* insert_ = nullptr;
-    TLabelSlotPicker* picker_ = nullptr;
+    TLabelSheetView* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* abort_ = nullptr;

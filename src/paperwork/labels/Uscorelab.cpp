@@ -263,73 +263,22 @@ QWidget* TScoreLabels2::makeSelectionView()
 
 QWidget* TScoreLabels2::makeSheetView()
 {
-    auto* view = new QWidget(this);
-    const LabelStock& stock = labelStock(LabelStockId::Avery5160);
-    auto* side = new QVBoxLayout;
-    records_ = boldLabel(QString(), view);
-    need_ = new QLabel(view);
-    sheetsWord_ = new QLabel(view);
-    lastSheetCaption_ = new QLabel(SheetCounts::lastSheetCaption(), view);
-    lastSheetCount_ = new QLabel(view);
-    side->addWidget(records_);
-    auto* need = new QHBoxLayout;
-    need->addWidget(need_);
-    need->addWidget(sheetsWord_);
-    need->addStretch();
-    side->addLayout(need);
-    auto* last = new QHBoxLayout;
-    last->addWidget(lastSheetCaption_);
-    last->addWidget(lastSheetCount_);
-    last->addStretch();
-    side->addLayout(last);
-    side->addSpacing(12);
-    side->addWidget(boldLabel(stock.caption(), view));
-    side->addWidget(new QLabel(stock.layoutCaption(), view));
-    side->addWidget(new QLabel(QStringLiteral("Insert the labels in your printer "), view));
-    side->addStretch();
-    print_ = new QPushButton(QStringLiteral("Print "), view);
-    preview_ = new QPushButton(QStringLiteral("Pre&view"), view);
-    return_ = new QPushButton(QStringLiteral("Cancel"), view);
-    for (QPushButton* b : {print_, preview_, return_}) {
-        b->setAutoDefault(false);
-        side->addWidget(b);
-    }
-    picker_ = new TLabelSlotPicker(LabelStockId::Avery5160, view);
-    auto* layout = new QHBoxLayout(view);
-    layout->addLayout(side);
-    layout->addWidget(picker_, 0, Qt::AlignTop);
-
-    connect(print_, &QPushButton::clicked, this, &TScoreLabels2::PrintClick);
-    connect(preview_, &QPushButton::clicked, this, &TScoreLabels2::PreviewClick);
-    connect(return_, &QPushButton::clicked, this, &TScoreLabels2::ReturnClick);
-    return view;
+    TLabelSheetView::Shape shape;
+    shape.buttons = {{QStringLiteral("Print "), &print_, [this] { PrintClick(); }},
+                     {QStringLiteral("Pre&view"), &preview_, [this] { PreviewClick(); }},
+                     {QStringLiteral("Cancel"), &return_, [this] { ReturnClick(); }}};
+    sheet_ = new TLabelSheetView(shape, this);
+    return sheet_;
 }
 
 ScoreLabelChoice TScoreLabels2::choice() const
 {
-    return {ticks_->day(), ticks_->tickedKeys(), short_->isChecked(), picker_->startButton()};
+    return {ticks_->day(), ticks_->tickedKeys(), short_->isChecked(), slotPicker()->startButton()};
 }
 
 bool TScoreLabels2::showingSheet() const
 {
     return views_->currentIndex() == 1;
-}
-
-QString TScoreLabels2::recordsText() const
-{
-    return records_->text();
-}
-
-QString TScoreLabels2::sheetsText() const
-{
-    return need_->text() + QLatin1Char(' ') + sheetsWord_->text();
-}
-
-QString TScoreLabels2::lastSheetText() const
-{
-    if (lastSheetCount_->isHidden())
-        return {};
-    return lastSheetCaption_->text() + QLatin1Char(' ') + lastSheetCount_->text();
 }
 
 void TScoreLabels2::GetDataClick()
@@ -351,14 +300,8 @@ void TScoreLabels2::GetDataClick()
         return;
     }
     day_ = chosen.day;
-    const SheetCounts counts = countSheets(rows_, labelStock(LabelStockId::Avery5160).perSheet());
-    records_->setText(QStringLiteral("Your Database contains  %1  unique Records").arg(rows_));
-    need_->setText(counts.needText());
-    sheetsWord_->setText(counts.sheetsWord());
-    lastSheetCount_->setText(counts.lastSheetCount());
-    lastSheetCaption_->setVisible(counts.showLastSheet());
-    lastSheetCount_->setVisible(counts.showLastSheet());
-    picker_->setStartButton(1);
+    sheet_->showCounts(QStringLiteral("Your Database contains  %1  unique Records").arg(rows_), rows_);
+    slotPicker()->setStartButton(1);
     return_->setText(QStringLiteral("Cancel"));
     views_->setCurrentIndex(1);
     print_->setFocus();
@@ -376,7 +319,7 @@ void TScoreLabels2::PrintClick()
         return;
 
     LabelSheet sheet(LabelStockId::Avery5160);
-    sheet.setStartButton(picker_->startButton());
+    sheet.setStartButton(slotPicker()->startButton());
     int printed = 0;
     sheet.setAfterLabel([&printed] { ++printed; });
     sheet.setBetweenLabels([this, &printed] {
@@ -416,7 +359,7 @@ void TScoreLabels2::PreviewClick()
     if (running_)
         return;
     LabelSheet sheet(LabelStockId::Avery5160);
-    sheet.setStartButton(picker_->startButton());
+    sheet.setStartButton(slotPicker()->startButton());
     PageModel model;
     try {
         model = printScoreLabels(dm_, day_, club_, sheet).model;

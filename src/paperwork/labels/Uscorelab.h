@@ -10,6 +10,7 @@
 // view with the counts, the start slot and "Return To Classes".
 
 #include "paperwork/labels/Ulabelsheet.h"
+#include "paperwork/labels/Ulabelsheetview.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,7 +18,6 @@
 #include <functional>
 
 class Prompter;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -83,13 +83,13 @@ public:
     TClassTicks* ticks() const { return ticks_; }
     QRadioButton* longButton() const { return long_; }
     QRadioButton* shortButton() const { return short_; }
-    TLabelSlotPicker* slotPicker() const { return picker_; }
+    TLabelSlotPicker* slotPicker() const { return sheet_->slotPicker(); }
     QPushButton* returnButton() const { return return_; }
-    QString recordsText() const;
+    QString recordsText() const { return sheet_->recordsText(); }
     // "You will need  2 sheets of labels"
-    QString sheetsText() const;
+    QString sheetsText() const { return sheet_->sheetsText(); }
     // Empty while the last-sheet line is hidden.
-    QString lastSheetText() const;
+    QString lastSheetText() const { return sheet_->lastSheetText(); }
 
     void GetDataClick();
     void PrintClick();
@@ -116,12 +116,7 @@ private:
     TClassTicks* ticks_ = nullptr;
     QRadioButton* long_ = nullptr;
     QRadioButton* short_ = nullptr;
-    QLabel* records_ = nullptr;
-    QLabel* need_ = nullptr;
-    QLabel* sheetsWord_ = nullptr;
-    QLabel* lastSheetCaption_ = nullptr;
-    QLabel* lastSheetCount_ = nullptr;
-    TLabelSlotPicker* picker_ = nullptr;
+    TLabelSheetView* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* return_ = nullptr;

@@ -2,25 +2,16 @@
 
 #include "data/Ubookbuild.h"
 #include "data/Udatamod.h"
-#include "data/Ulookups.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
 #include "paperwork/print/Uclassticks.h"
-#include "paperwork/print/Upreview.h"
 #include "paperwork/print/Ureport.h"
 #include "paperwork/print/Urender.h"
 #include "paperwork/reports/Uclasssheet.h"
-#include "ui/Ucaptions.h"
-#include "ui/Uwinpos.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -141,100 +132,22 @@ QString writeGateSheetsPdf(Tdmod& dm, const GateSheetChoice& choice, const QStri
 // --- The window ----------------------------------------------------------------------------------
 
 TRallyGatePrtForm1::TRallyGatePrtForm1(Tdmod& dm, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), dm_(dm), prompter_(prompter), runModal_([](QDialog& dialog) { return dialog.exec(); }),
-      printSink_([](const PageModel& model, const PrintRequest& request) { return printModel(model, request); })
+    : TClassSheetForm(dm, prompter, kGateSheetsTitle, {QStringLiteral("Send To File")}, parent)
 {
     setObjectName(QStringLiteral("TRallyGatePrtForm1"));
     setWindowTitle(QStringLiteral("Print Gate Steward Lists "));
-    setModal(true);
-
-    ticks_ = new TClassTicks(dm_.ShowDates, showDatesRecord(dm_.ShowDates, dm_.currentShowNumber),
-                             TClassTicks::Captions::Short, this);
-    preview_ = new QPushButton(QStringLiteral("Preview && Print"), this);
-    send_ = new QPushButton(QStringLiteral("Send To File"), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {ticks_->selectAllButton(), ticks_->selectOppositeButton(), preview_, send_, close}) {
-        b->setAutoDefault(false);
-        top->addWidget(b);
-    }
-    top->addStretch();
-
-    auto* panel = new QVBoxLayout;
-    panel->addWidget(boldLabel(QStringLiteral("Select the Day and then the Classes to print"), this));
-    auto* note = new QLabel(QStringLiteral("Classes are listed by Day #.  If SELECT ALL is chosen, only the classes for the "
-                                           "indicated DAY will be printed. "),
-                            this);
-    note->setWordWrap(true);
-    panel->addWidget(note);
-    panel->addWidget(boldLabel(QStringLiteral("Combined Divisions A & B"), this));
-    const BreedNamesRow breeds = breedNamesRow(*ticks_, true, this);
-    long_ = breeds.longNames;
-    short_ = breeds.shortNames;
-    QHBoxLayout* row = breeds.row;
-    panel->addLayout(row);
-    busy_ = boldLabel(QStringLiteral("Obtaining Data - Please Be Patient!"), this);
-    busy_->setStyleSheet(QStringLiteral("color: red"));
-    busy_->hide();
-    panel->addWidget(busy_);
-
-    auto* menus = new QMenuBar(this);
-    menus->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Exit"), this, &QDialog::close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addLayout(top);
-    layout->addLayout(panel);
-    layout->addWidget(ticks_, 1);
-
-    connect(preview_, &QPushButton::clicked, this, &TRallyGatePrtForm1::PreviewPrintClick);
+    send_ = ownButton(0);
     connect(send_, &QPushButton::clicked, this, &TRallyGatePrtForm1::SendToFileClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    resize(560, 520);
-    centreOnScreen(this);
-}
-
-TRallyGatePrtForm1::~TRallyGatePrtForm1()
-{
-    dm_.Results.Close();
-    dm_.judgeMessageShown = false;
 }
 
 GateSheetChoice TRallyGatePrtForm1::choice() const
 {
-    return {ticks_->day(), ticks_->tickedKeys(), short_->isChecked()};
+    return {ticks()->day(), ticks()->tickedKeys(), shortButton()->isChecked()};
 }
 
-bool TRallyGatePrtForm1::anyTicked()
+PageModel TRallyGatePrtForm1::tickedPages()
 {
-    if (!ticks_->tickedKeys().isEmpty())
-        return true;
-    prompter_.information(kNoClassesSelectedText);
-    return false;
-}
-
-void TRallyGatePrtForm1::PreviewPrintClick()
-{
-    if (!anyTicked())
-        return;
-    busy_->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PageModel pages;
-    QString error;
-    try {
-        pages = gateSheetPages(dm_, choice());
-    } catch (const dbf::DbfError& e) {
-        error = QString::fromStdString(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    busy_->hide();
-    if (!error.isEmpty()) {
-        prompter_.error(error);
-        return;
-    }
-    TPreviewForm preview(std::move(pages), prompter_, dm_.settings(), kGateSheetsTitle, this);
-    preview.setPrintSink(printSink_);
-    runModal_(preview);
+    return gateSheetPages(dm_, choice());
 }
 
 void TRallyGatePrtForm1::SendToFileClick()

@@ -9,20 +9,14 @@
 // builders and writers below serve it, the command line and the tests alike.
 
 #include "paperwork/print/Upagemodel.h"
+#include "paperwork/reports/Uclasssheetform.h"
 
-#include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 class Prompter;
-class QLabel;
 class QPushButton;
-class QRadioButton;
 class Report;
-class TClassTicks;
 class Tdmod;
-struct PrintRequest;
 
 inline constexpr int kGateRowsPerPage = 36;
 inline const QString kGateInfoFileName = QStringLiteral("GateInfo.txt");
@@ -63,42 +57,18 @@ QString gateInfoDoneText(const Tdmod& dm);
 // Writes the sheets as a PDF; an error text, or an empty text when the file was written.
 QString writeGateSheetsPdf(Tdmod& dm, const GateSheetChoice& choice, const QString& pdfPath);
 
-class TRallyGatePrtForm1 : public QDialog {
+class TRallyGatePrtForm1 : public TClassSheetForm {
 public:
-    // Shows a modal window (the preview); exec() unless a test puts in its own.
-    using ModalRunner = std::function<int(QDialog&)>;
-    using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
-
     // dm (with a show open) and prompter outlive the window.
     TRallyGatePrtForm1(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
-    // Re-arms the judge messages and closes the results table.
-    ~TRallyGatePrtForm1() override;
-
-    void setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
-    // Where the preview's print button sends its job.
-    void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
 
     GateSheetChoice choice() const;
-    TClassTicks* ticks() const { return ticks_; }
-    QRadioButton* longButton() const { return long_; }
-    QRadioButton* shortButton() const { return short_; }
-    QPushButton* previewButton() const { return preview_; }
     QPushButton* sendButton() const { return send_; }
 
-    void PreviewPrintClick();
     void SendToFileClick();
 
 private:
-    bool anyTicked();
+    PageModel tickedPages() override;
 
-    Tdmod& dm_;
-    Prompter& prompter_;
-    ModalRunner runModal_;
-    PrintSink printSink_;
-    TClassTicks* ticks_ = nullptr;
-    QRadioButton* long_ = nullptr;
-    QRadioButton* short_ = nullptr;
-    QPushButton* preview_ = nullptr;
     QPushButton* send_ = nullptr;
-    QLabel* busy_ = nullptr;
 };
