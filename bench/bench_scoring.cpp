@@ -95,6 +95,16 @@ ScoredShow& show()
     return s;
 }
 
+// The show, or nullptr after telling the run it could not be made.
+ScoredShow* ready(benchmark::State& state)
+{
+    ScoredShow& s = show();
+    if (s.dm && s.rows > 0)
+        return &s;
+    state.SkipWithError("the demo show could not be made");
+    return nullptr;
+}
+
 void counters(benchmark::State& state, const ScoredShow& s)
 {
     state.counters["class_rows"] = s.rows;
@@ -103,11 +113,10 @@ void counters(benchmark::State& state, const ScoredShow& s)
 
 void BM_LoadEntriesFirstTime(benchmark::State& state)
 {
-    ScoredShow& s = show();
-    if (!s.dm || s.rows == 0) {
-        state.SkipWithError("the demo show could not be made");
+    ScoredShow* made = ready(state);
+    if (!made)
         return;
-    }
+    ScoredShow& s = *made;
     Tdmod& dm = *s.dm;
     const QString file = QString::fromStdString(dm.Results.DbfFileName());
     for (auto _ : state) {
@@ -125,11 +134,10 @@ void BM_LoadEntriesFirstTime(benchmark::State& state)
 
 void BM_LoadEntriesAgain(benchmark::State& state)
 {
-    ScoredShow& s = show();
-    if (!s.dm || s.rows == 0) {
-        state.SkipWithError("the demo show could not be made");
+    ScoredShow* made = ready(state);
+    if (!made)
         return;
-    }
+    ScoredShow& s = *made;
     for (auto _ : state)
         benchmark::DoNotOptimize(scoring::loadClassEntries(*s.dm, s.day, s.classKey));
     counters(state, s);
@@ -139,11 +147,10 @@ void BM_LoadEntriesAgain(benchmark::State& state)
 // the cell and posts it through the save rules.
 void BM_SaveOneScore(benchmark::State& state)
 {
-    ScoredShow& s = show();
-    if (!s.dm || s.rows == 0) {
-        state.SkipWithError("the demo show could not be made");
+    ScoredShow* made = ready(state);
+    if (!made)
         return;
-    }
+    ScoredShow& s = *made;
     Tdmod& dm = *s.dm;
     scoring::showClass(dm.Results, s.day, s.classKey);
     TTableModel model(dm.Results, s.prompter, {QStringLiteral("runtime"), QStringLiteral("score")});
@@ -161,11 +168,10 @@ void BM_SaveOneScore(benchmark::State& state)
 
 void BM_CalculatePlacings(benchmark::State& state)
 {
-    ScoredShow& s = show();
-    if (!s.dm || s.rows == 0) {
-        state.SkipWithError("the demo show could not be made");
+    ScoredShow* made = ready(state);
+    if (!made)
         return;
-    }
+    ScoredShow& s = *made;
     Tdmod& dm = *s.dm;
     scoring::showClass(dm.Results, s.day, s.classKey);
     // Every dog scored, so the placings walk the whole class.
