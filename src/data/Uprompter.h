@@ -60,6 +60,13 @@ public:
     // File dialogs; nullopt when cancelled.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    // Folder dialog (the request's title and starting folder); nullopt when cancelled. Without
+    // anybody to answer it, it is cancelled.
+    virtual std::optional<QString> chooseFolder(const FileDialogRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
 
     // Print dialog: fills in the printer, copies and pages; false when cancelled.
     virtual bool print(PrintRequest& request) = 0;

@@ -151,6 +151,16 @@ std::optional<QString> QtPrompter::saveFile(const FileDialogRequest& request)
     return runFileDialog(parent_, request, QFileDialog::AcceptSave);
 }
 
+std::optional<QString> QtPrompter::chooseFolder(const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent_, request.title, request.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 bool QtPrompter::print(PrintRequest& request)
 {
     QPrinter printer;

@@ -21,6 +21,7 @@ public:
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
     bool print(PrintRequest& request) override;
 
 private:

@@ -11,7 +11,7 @@
 
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile, Print };
+    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile, Print, Folder };
     struct Shown {
         Kind kind;
         QString text;      // the message text, the input prompt, or the dialog title
@@ -25,6 +25,7 @@ public:
     void answerInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
     void answerOpenFile(std::optional<QString> path) { openFiles_.push_back(std::move(path)); }
     void answerSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
+    void answerFolder(std::optional<QString> path) { folders_.push_back(std::move(path)); }
     // A print dialog's answer: what the user chose, or nullopt for Cancel.
     void answerPrint(std::optional<PrintRequest> chosen) { prints_.push_back(std::move(chosen)); }
 
@@ -33,7 +34,7 @@ public:
     int count(const QString& text) const;
     // Texts shown, in order.
     QStringList texts() const;
-    // The last dialog request seen by openFile / saveFile.
+    // The last dialog request seen by openFile / saveFile / chooseFolder.
     const FileDialogRequest& lastFileRequest() const { return lastRequest_; }
     void clear() { shown_.clear(); }
     // True when every queued answer has been used.
@@ -48,6 +49,7 @@ public:
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
     bool print(PrintRequest& request) override;
 
     // The last input box's caption and initial value.
@@ -64,6 +66,7 @@ private:
     std::deque<std::optional<QString>> inputs_;
     std::deque<std::optional<QString>> openFiles_;
     std::deque<std::optional<QString>> saveFiles_;
+    std::deque<std::optional<QString>> folders_;
     std::deque<std::optional<PrintRequest>> prints_;
     FileDialogRequest lastRequest_;
 };

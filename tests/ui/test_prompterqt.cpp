@@ -1,9 +1,12 @@
 #include "ui/Uprompterqt.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -103,5 +106,49 @@ TEST(QtPrompterInput, TheTextOfferedIsSelectedWithItsStartInViewAndTypingReplace
         EXPECT_EQ(selected, last);
         EXPECT_EQ(cursor, 0);
         EXPECT_LT(cursorX, boxWidth / 8) << "the start of the text is in view";
+    }
+}
+
+TEST(QtPrompterFolder, TheFolderTypedIsTheAnswerAndEscCancels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("confirmations")));
+    const struct {
+        const char* name;
+        const char* typed;  // nullptr: Esc
+        std::optional<QString> answer;
+    } cases[] = {{"typed", "confirmations", QDir(dir.path()).filePath(QStringLiteral("confirmations"))},
+                 {"Esc", nullptr, std::nullopt}};
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString title;
+        const char* typed = c.typed;
+        QTimer::singleShot(0, [&title, typed] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            if (QTest::qWaitForWindowActive(dialog)) {
+                if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                    if (typed) {
+                        QTest::keyClicks(line, QString::fromLatin1(typed));
+                        QTest::keyClick(line, Qt::Key_Return);
+                        return;
+                    }
+                    QTest::keyClick(line, Qt::Key_Escape);
+                    return;
+                }
+            }
+            dialog->close();
+        });
+        FileDialogRequest request;
+        request.title = QStringLiteral("Folder for the Confirmations");
+        request.folder = dir.path();
+        const std::optional<QString> chosen = prompter.chooseFolder(request);
+        EXPECT_EQ(title, request.title);
+        EXPECT_EQ(chosen.has_value(), c.answer.has_value());
+        if (chosen && c.answer)
+            EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath(), QFileInfo(*c.answer).canonicalFilePath());
     }
 }
