@@ -1,6 +1,6 @@
 """A saved listing opened by LibreOffice Writer: the text, fonts, sizes, weights and tab stops
-must come through as the list window showed them. With QUINDLE_CLI, the judging-schedule list
-of a sample show is read back too.
+must come through as the list window showed them. With QUINDLE_CLI, the judging-schedule list,
+the exhibitor index and the volunteer workers listing of a sample show are read back too.
 
 usage: rtf_libreoffice.py RTF_SAMPLE WORKDIR [QUINDLE_CLI]
 """
@@ -136,6 +136,50 @@ if cli:
     numbers, props = line("Nos. ")
     if not re.fullmatch(r"Nos\. \d+(-\d+)?(, \d+(-\d+)?)*", numbers.strip()):
         failures.append(f"team numbers line {numbers!r}")
+
+    # The exhibitor index and the volunteer workers listing of the same show.
+    def near_stops(what, props, want_pt):
+        got = [inches(s) for s in props.get("tab-stops", [])]
+        if len(got) != len(want_pt) or any(abs(g - w / 72) > 0.011 for g, w in zip(got, want_pt)):
+            failures.append(f"{what}: tab stops {got!r} in, want {[round(w / 72, 2) for w in want_pt]!r}")
+
+    index = os.path.join(work, "index.rtf")
+    subprocess.run([cli, "list", "exhibitor-index", "--home", home, "--show", "1", "--club-name", "yes", "--rtf", index],
+                   check=True, capture_output=True)
+    paragraphs = paragraphs_of(index)
+    title, props = line("Exhibitors Index")
+    expect("index title size", props.get("font-size"), "14pt")
+    expect("index title weight", props.get("font-weight"), "bold")
+    letters = [(t, p) for t, p in paragraphs if re.fullmatch(r"\t\t-- [A-Z] --", t)]
+    if not letters:
+        failures.append("index: no letter heading")
+    for text, props in letters[:1]:
+        expect("letter heading size", props.get("font-size"), "9pt")
+        expect("letter heading weight", props.get("font-weight"), "bold")
+    # Writer keeps a run of blanks as blanks and six-per-em spaces; the words are what counts.
+    def words(text):
+        return re.sub(r"[ \u2006]+", " ", text)
+
+    blocks = [(t, p) for t, p in paragraphs if " Entries: " in words(t)]
+    if not blocks or not all(re.search(r"\[[^]]+\] Entries: \d+(, \d+)*$", words(t)) for t, _ in blocks):
+        failures.append(f"index blocks {[t for t, _ in blocks][:3]!r}")
+    for text, props in blocks[:1]:
+        expect("index block size", props.get("font-size"), "8pt")
+        expect("index block weight", props.get("font-weight", "normal"), "normal")
+        near_stops("index block", props, [50, 200])
+
+    workers = os.path.join(work, "workers.rtf")
+    subprocess.run([cli, "list", "workers", "--home", home, "--show", "1", "--rtf", workers], check=True,
+                   capture_output=True)
+    paragraphs = paragraphs_of(workers)
+    title, props = line("Volunteer Workers")
+    expect("workers title size", props.get("font-size"), "14pt")
+    if not re.search(r"\*\*\* Total = \d+ \*\*\*$", words(title)):
+        failures.append(f"workers title {title!r}")
+    header, props = line("Full Name")
+    expect("workers header columns", header.split("\t"), ["Full Name", "Team #"])
+    expect("workers header size", props.get("font-size"), "12pt")
+    near_stops("workers header", props, [225, 275, 325])
 
 for f in failures:
     print("FAIL", f)

@@ -1,4 +1,5 @@
 #include "ShowFixture.h"
+#include "comms/list/Ulistform.h"
 #include "entry/Uorders.h"
 #include "entry/Ushwgrid.h"
 #include "paperwork/labels/Ucheckinlab.h"
@@ -142,6 +143,37 @@ TEST_F(MainFormOrders, BreedsAndTheBreedsEnteredListingOpenTheirWindows)
     form->command(QStringLiteral("Breeds Entered Listing"))->trigger();
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[1], QStringLiteral("Breeds Entered List"));
+    EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainFormOrders, TheExhibitorIndexAndShowListingsOpenTheirWindowsAndKeepTheOrder)
+{
+    form->command(QStringLiteral("Team #"))->trigger();
+    QStringList titles;
+    QStringList firstLines;
+    form->setModalRunner([&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        if (auto* list = dynamic_cast<TListForm*>(&dialog)) {
+            list->build();
+            firstLines << list->listing().plainText().section(QLatin1Char('\n'), 0, 0);
+        }
+        return int(QDialog::Accepted);
+    });
+    for (const char* caption : {"Booklet Format", "Full Page Format (can include Phone #'s)", "Preview Info and Send To File",
+                                "List of Owners && Email Addresses in Show", "List of Confirmations Sent Via Email",
+                                "Special Notes Listing", "Volunteer Workers List", "Entries On Wait List"})
+        form->command(QString::fromUtf8(caption))->trigger();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Exhibitor Index"), QStringLiteral("Exhibitor Index"),
+                                   QStringLiteral("Preview Exhibitor Index"), QStringLiteral("Email Addresses in Current Show"),
+                                   QStringLiteral("Email Confirmation Sent Listing"), QStringLiteral("List Of Special Notes"),
+                                   QStringLiteral("Volunteer Workers Listing"), QStringLiteral("Volunteer Workers Listing")}));
+    EXPECT_EQ(firstLines, (QStringList{QString(), QStringLiteral("Email Addresses in Current Show"),
+                                       QStringLiteral("Confirmations Sent Via Email Listing      ***  Total = 0  ***"),
+                                       QStringLiteral("Special Notes in Database"),
+                                       QStringLiteral("Volunteer Workers        ***  Total = 0  ***"),
+                                       QStringLiteral("Entries On WaitList        ***  Total = 0  ***")}));
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+    EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Team #"));
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
 }
 
