@@ -2,6 +2,7 @@
 
 #include "Uversion.h"
 #include "app/Uclicommon.h"
+#include "app/Ucommscli.h"
 #include "app/Uscorecli.h"
 #include "data/Ucheck.h"
 #include "data/Ucodes.h"
@@ -517,6 +518,12 @@ int print(const QStringList& args)
         return printDayClasses(args.front(), options);
     if (args.front() == QLatin1String("ribbon-labels"))
         return printRibbonLabelsCommand(options);
+    if (args.front() == QLatin1String("slips"))
+        return printSlipsCommand(options);
+    if (args.front() == QLatin1String("exhibitor-index"))
+        return printExhibitorIndexCommand(options);
+    if (isAddressLabelDocument(args.front()))
+        return printAddressLabelsCommand(args.front(), options);
     if (args.front() == QLatin1String("verify"))
         return printVerify(options);
     if (args.front() == QLatin1String("trial-packet"))
@@ -568,6 +575,10 @@ int list(const QStringList& args)
     const QHash<QString, QString> options = namedOptions(args);
     if (args.front() == QLatin1String("judging-schedule"))
         return listJudgingSchedule(options);
+    if (isShowListing(args.front()))
+        return listShowCommand(args.front(), options);
+    if (isMailingListing(args.front()))
+        return listMailingCommand(args.front(), options);
     const QString home = options.value(QStringLiteral("--home"));
     const QString rtf = options.value(QStringLiteral("--rtf"));
     const QString txt = options.value(QStringLiteral("--txt"));
@@ -679,6 +690,15 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return scoresCommand(args);
     if (command == QLatin1String("results"))
         return resultsCommand(args);
+    if (command == QLatin1String("mailing-list"))
+        return mailingListCommand(args);
+    if (command == QLatin1String("confirmations")) {
+        // The slips are laid out with real fonts, as the printed documents are.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return confirmationsCommand(args);
+    }
     if (command == QLatin1String("print") || command == QLatin1String("list")) {
         // Documents lay out text with real fonts, which needs a GUI application, but no screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -9,6 +9,12 @@
 #include "data/Utexts.h"
 #include "entry/Uentrypanel.h"
 #include "entry/Ushwgrid.h"
+#include "comms/Uaddrlabels.h"
+#include "comms/Uexhndx.h"
+#include "comms/Uexhslips.h"
+#include "comms/Umailing.h"
+#include "comms/Ushowlists.h"
+#include "comms/Uviewslips.h"
 #include "comms/list/Ulistform.h"
 #include "masters/Ubreeds.h"
 #include "masters/Udogs.h"
@@ -57,6 +63,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <optional>
+
 namespace {
 
 const QString kCaption = kProgramTitle;
@@ -86,6 +94,7 @@ const std::vector<MenuLayout>& menuLayouts()
                     ">Jump Heights Only", "Ascending", "Descending", "<", "-", "Input Order"}},
         {"&View", {"View Entry Confirmation for Current Dog", "Grid Format", "Hide Deletes"}},
         {"&Reports", {"Class Counts (Summaries - with Divisions)", "Print Exhibitor Confirmation Slips",
+                      "Confirmations To Files (PDF + Mail Merge)...",
                       ">Labels", "Entry Address Labels", "Return Address Labels", "Team #'s",
                       "Check-In Envelopes Labels", "Score Sheet Labels", "<",
                       ">Exhibitor Index", "Booklet Format", "Full Page Format (can include Phone #'s)",
@@ -121,6 +130,19 @@ const QStringList kNeedEntries = {QStringLiteral("Gate Steward Sheets"),
                                   QStringLiteral("Print Posting Results Of Placements"),
                                   QStringLiteral("Score Reporting Sheet By Class"),
                                   QStringLiteral("Recap Cover Sheet By Class")};
+
+// The exhibitor index windows: the print window in its format, or the preview (no format).
+const QHash<QString, std::optional<IndexFormat>> kExhibitorIndexWindows = {
+    {QStringLiteral("Booklet Format"), IndexFormat::Booklet},
+    {QStringLiteral("Full Page Format (can include Phone #'s)"), IndexFormat::FullPage},
+    {QStringLiteral("Preview Info and Send To File"), std::nullopt}};
+
+const QHash<QString, ShowListKind> kShowListWindows = {
+    {QStringLiteral("List of Owners && Email Addresses in Show"), ShowListKind::Emails},
+    {QStringLiteral("List of Confirmations Sent Via Email"), ShowListKind::EmailsSent},
+    {QStringLiteral("Special Notes Listing"), ShowListKind::Notes},
+    {QStringLiteral("Volunteer Workers List"), ShowListKind::Workers},
+    {QStringLiteral("Entries On Wait List"), ShowListKind::WaitList}};
 
 // The tool-bar buttons: caption and hint.
 const std::pair<const char*, const char*> kButtons[] = {
@@ -269,6 +291,8 @@ void TMainForm::buildMenus()
                 addCommand(current, item);
         }
     }
+    command(QStringLiteral("Print Exhibitor Confirmation Slips"))
+        ->setStatusTip(QStringLiteral("3 Slips per page for Window Envelopes"));
 }
 
 void TMainForm::buildStatusBar()
@@ -404,6 +428,14 @@ void TMainForm::openTool(const QString& caption)
 {
     if (openSmallTool(caption))
         return;
+    if (caption == QLatin1String("Mailing List")) {
+        MailingListClick();
+        return;
+    }
+    if (caption == QLatin1String("Entry Address Labels") || caption == QLatin1String("Return Address Labels")) {
+        AddressLabelsClick(caption == QLatin1String("Return Address Labels"));
+        return;
+    }
     if (caption == QLatin1String("Owners")) {
         OwnersClick();
         return;
@@ -437,6 +469,36 @@ void TMainForm::openTool(const QString& caption)
         {
             auto listing = newBreedsEnteredForm(dm_, prompter_, this);
             runModal_(*listing);
+        }
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
+    if (const auto index = kExhibitorIndexWindows.find(caption); index != kExhibitorIndexWindows.end()) {
+        detachEntries();
+        try {
+            if (!index->has_value()) {
+                auto view = newViewExhibitorsForm(dm_, prompter_, this);
+                runModal_(*view);
+            } else {
+                TExhibitorIndexForm print(dm_, prompter_, **index, this);
+                print.setModalRunner(runModal_);
+                runModal_(print);
+            }
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
+    if (const auto listing = kShowListWindows.find(caption); listing != kShowListWindows.end()) {
+        detachEntries();
+        try {
+            auto window = newShowListForm(dm_, prompter_, *listing, this);
+            runModal_(*window);
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
         }
         attachEntries();
         entries_->refresh();
@@ -488,10 +550,44 @@ void TMainForm::openTool(const QString& caption)
         JudgingScheduleClick();
         return;
     }
-    if (caption == QLatin1String("Print Exhibitor Confirmation Slips") && !clubAndSecretaryKnown(false))
+    if ((caption == QLatin1String("Print Exhibitor Confirmation Slips")
+         || caption == QLatin1String("Confirmations To Files (PDF + Mail Merge)..."))
+        && !clubAndSecretaryKnown(false))
         return;
-    if (caption == QLatin1String("View Entry Confirmation for Current Dog") && !clubAndSecretaryKnown(true))
+    if (caption == QLatin1String("Print Exhibitor Confirmation Slips")) {
+        detachEntries();
+        try {
+            TExhSlipsForm slips(dm_, prompter_, this);
+            slips.setModalRunner(runModal_);
+            runModal_(slips);
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+        attachEntries();
+        entries_->refresh();
         return;
+    }
+    if (caption == QLatin1String("Confirmations To Files (PDF + Mail Merge)...")) {
+        detachEntries();
+        writeConfirmationsInteractive(dm_, prompter_);
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
+    if (caption == QLatin1String("View Entry Confirmation for Current Dog")) {
+        if (!clubAndSecretaryKnown(true) || !hasEntries())
+            return;
+        detachEntries();
+        try {
+            auto view = newViewSlipsForm(dm_, prompter_, this);
+            runModal_(*view);
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
     if (caption == QLatin1String("Score Sheet Labels")
         && dm_.settings().clubName().trimmed().toUpper() == QLatin1String("UNKNOWN")) {
         prompter_.message(kNeedClub, QString(), Prompter::Mark::Information);
@@ -722,6 +818,50 @@ void TMainForm::BreedsClick()
     }
     if (showIsOpen())
         panel_->loadBreedPickList();
+}
+
+void TMainForm::MailingListClick()
+{
+    const bool wasOpen = showIsOpen();
+    detachEntries();
+    try {
+        TMailForm mail(dm_, prompter_, this);
+        mail.setModalRunner(runModal_);
+        if (mail.activate())
+            runModal_(mail);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    if (!showIsOpen()) {
+        if (wasOpen)
+            enterNoShowState();
+        return;
+    }
+    attachEntries();
+    entries_->refresh();
+    panel_->showEntry();
+}
+
+void TMainForm::AddressLabelsClick(bool returnLabels)
+{
+    detachEntries();
+    try {
+        if (returnLabels) {
+            TReturnAddrForm1 labels(dm_, prompter_, this);
+            labels.setModalRunner(runModal_);
+            runModal_(labels);
+        } else {
+            TMainLabelsForm labels(dm_, prompter_, this);
+            labels.setModalRunner(runModal_);
+            runModal_(labels);
+        }
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    if (!showIsOpen())
+        return;
+    attachEntries();
+    entries_->refresh();
 }
 
 void TMainForm::JudgesClick()

@@ -86,6 +86,10 @@ public:
     void GridClick();
     void BreedsClick();
     void JudgesClick();
+    // Databases > Mailing List; processing a show there may close and reopen the open show.
+    void MailingListClick();
+    // Reports > Labels > Entry Address Labels, Return Address Labels.
+    void AddressLabelsClick(bool returnLabels);
     // Databases > Dog Master: on the current entry's dog; the entry is shown again afterwards.
     void DogMasterClick();
     // Databases > Judge Assignments and Tasks > Specify Judge Assignments, for the open show.

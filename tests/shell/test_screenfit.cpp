@@ -59,6 +59,10 @@ protected:
         f.prompter.answerOpenFile(f.showFile());
         form->FileOpen();
         ASSERT_TRUE(form->showIsOpen());
+        // The confirmation windows open only for a known secretary.
+        GenDefs::Secretary secretary;
+        secretary.name = QStringLiteral("Carol Whitaker");
+        ASSERT_TRUE(f.dm.settings().setSecretary(secretary));
         form->show();
         QApplication::processEvents();
         f.prompter.clear();
@@ -93,6 +97,12 @@ TEST_F(ScreenFit, EveryWindowOfTheMenusOpensOnTheScreen)
         "Print Posting Results Of Placements", "Input Actual Scores",
         "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "List of Team #'s (with count) for Judging Schedule",
         "By Owner's Last Name",
+        "Booklet Format", "Full Page Format (can include Phone #'s)", "Preview Info and Send To File",
+        "List of Confirmations Sent Via Email", "List of Owners && Email Addresses in Show", "Special Notes Listing",
+        "Volunteer Workers List", "Entries On Wait List",
+        "Print Exhibitor Confirmation Slips",
+        "View Entry Confirmation for Current Dog",
+        "Mailing List", "Entry Address Labels", "Return Address Labels",
         // Last: the defaults window closes the show.
         "Defaults (Options && Preferences)",
     };
