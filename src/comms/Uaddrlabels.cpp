@@ -295,6 +295,7 @@ TAddressLabelsForm::TAddressLabelsForm(Tdmod& dm, Prompter& prompter, const QStr
     setWindowTitle(caption);
     setModal(true);
     TLabelSheetView::Shape shape;
+    shape.pickerCaption = QStringLiteral("Select the Label to start printing with");
     shape.buttons = {{QStringLiteral("Print "), &print_, [this] { PrintClick(); }},
                      {QStringLiteral("Pre&view"), &preview_, [this] { PreviewClick(); }},
                      {QStringLiteral("Cancel "), &cancel_, [this] { close(); }}};

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -182,7 +183,34 @@ TMailForm::TMailForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     lastShowLine->addWidget(lastShow_);
     lastShowLine->addStretch();
     boxes->addLayout(lastShowLine, 6, 2, 1, 2);
-    layout_->addLayout(boxes);
+    recordPanel_ = new QWidget(this);
+    recordPanel_->setLayout(boxes);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    // Right-click on the record panel: the record's commands; Copy and Paste act on the box
+    // that has the focus.
+    recordPanel_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::pair<const char*, std::function<void()>> panelPopup[] = {
+        {"Delete/UnDelete", [this] { DeleteClick(); showCounts(); }},
+        {"Store/UnStore", [this] { ToggleStoredClick(); }},
+        {"Edit", [this] { EditClick(); }},
+        {"Add", [this] { AddClick(); }},
+        {"Save", [this] { SaveClick(); }},
+        {"Cancel", [this] { CancelClick(); }},
+        {"Copy", [] {
+             if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                 box->copy();
+         }},
+        {"Paste", [] {
+             if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                 box->paste();
+         }},
+    };
+    for (const auto& [caption, handler] : panelPopup) {
+        auto* a = new QAction(QString::fromLatin1(caption), recordPanel_);
+        connect(a, &QAction::triggered, this, handler);
+        recordPanel_->addAction(a);
+    }
+    layout_->addWidget(recordPanel_);
 
     auto* note = new QLabel(kMailingNote, this);
     note->setWordWrap(true);
@@ -592,12 +620,19 @@ void TMailForm::ProcessClick()
     }
 
     source_->detach();
+    // The hourglass while the show is read, put aside while a question is up.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         dm_.openOwners();
         processShowIntoMailingList(dm_.Mail, dm_.Owners, dm_.TzDbf1, showNumber, [this](const QString& tooLong) {
-            return prompter_.input(kCrunchCaption, kCrunchPrompt, tooLong);
+            QApplication::restoreOverrideCursor();
+            const std::optional<QString> answer = prompter_.input(kCrunchCaption, kCrunchPrompt, tooLong);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return answer;
         });
+        QApplication::restoreOverrideCursor();
     } catch (const dbf::DbfError& e) {
+        QApplication::restoreOverrideCursor();
         if (editing())
             dm_.Mail.Cancel();
         prompter_.error(QString::fromUtf8(e.what()));

@@ -34,6 +34,8 @@ public:
     QPushButton* toggleStoredButton() const { return toggleStored_; }
     QPushButton* processButton() const { return process_; }
     QCheckBox* storedBox() const { return storedBox_; }
+    // The record's boxes, with their right-click commands.
+    QWidget* recordPanel() const { return recordPanel_; }
     QString countsText() const;          // "Records 12  Stored    2  Deleted Records     1"
     QString lastProcessedText() const;   // "??" or the show number
     QString filterText() const;          // "No Filter - All Recs", ...
@@ -81,6 +83,7 @@ private:
     QPushButton* toggleStored_ = nullptr;
     QPushButton* process_ = nullptr;
     QCheckBox* storedBox_ = nullptr;
+    QWidget* recordPanel_ = nullptr;
     QLabel* counts_ = nullptr;
     QLabel* lastShow_ = nullptr;
     QLabel* storedOnly_ = nullptr;

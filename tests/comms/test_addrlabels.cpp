@@ -117,6 +117,7 @@ TEST(EntryAddressLabels, WindowCountsSheetsAndPrintsFromTheChosenLabel)
     EXPECT_EQ(form.sheetView()->sheetsText(), QStringLiteral("You will need  2 sheets of labels"));
     EXPECT_EQ(form.sheetView()->lastSheetText(), QStringLiteral("The last sheet will use 1 label"));
     EXPECT_EQ(form.sheetView()->stockCaption(), QStringLiteral("Avery Labels #  5160"));
+    EXPECT_EQ(form.sheetView()->pickerCaption(), QStringLiteral("Select the Label to start printing with"));
 
     form.slotPicker()->button(29)->click();
     PageModel printed;

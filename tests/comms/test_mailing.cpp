@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -274,6 +276,15 @@ TEST(MailingWindow, StoredViewsFilterAndToggleStoredCounts)
     EXPECT_TRUE(f.dm.Mail.AsBoolean("stored"));
     EXPECT_TRUE(form.storedBox()->isChecked());
     EXPECT_TRUE(form.countsText().contains(QStringLiteral("Stored    2")));
+
+    // The record panel's right-click commands; Store/UnStore there takes the mark off again.
+    QStringList popup;
+    for (QAction* a : form.recordPanel()->actions())
+        popup << a->text();
+    EXPECT_EQ(popup, (QStringList{"Delete/UnDelete", "Store/UnStore", "Edit", "Add", "Save", "Cancel", "Copy", "Paste"}));
+    form.recordPanel()->actions().at(1)->trigger();
+    EXPECT_FALSE(f.dm.Mail.AsBoolean("stored"));
+    EXPECT_TRUE(form.countsText().contains(QStringLiteral("Stored    1")));
 }
 
 TEST(MailingWindow, FindByTheCurrentOrder)

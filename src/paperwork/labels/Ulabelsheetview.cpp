@@ -67,10 +67,22 @@ TLabelSheetView::TLabelSheetView(const Shape& shape, QWidget* parent) : QWidget(
             connect(b, &QPushButton::clicked, this, design.onClick);
     }
     picker_ = new TLabelSlotPicker(stock_, this);
+    auto* pickerColumn = new QVBoxLayout;
+    if (!shape.pickerCaption.isEmpty()) {
+        pickerCaption_ = new QLabel(shape.pickerCaption, this);
+        pickerColumn->addWidget(pickerCaption_);
+    }
+    pickerColumn->addWidget(picker_);
+    pickerColumn->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(side_);
-    layout->addWidget(picker_, 0, Qt::AlignTop);
+    layout->addLayout(pickerColumn);
     nameStock();
+}
+
+QString TLabelSheetView::pickerCaption() const
+{
+    return pickerCaption_ ? pickerCaption_->text() : QString();
 }
 
 void TLabelSheetView::addBelowTexts(QWidget* widget)

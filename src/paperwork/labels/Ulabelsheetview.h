@@ -40,6 +40,8 @@ public:
         // "Avery Labels #  5160" and its layout; a window showing a sample label leaves them out.
         bool stockCaptions = true;
         bool insertLine = true;  // "Insert the labels in your printer "
+        // A caption over the start-slot picker; none when empty.
+        QString pickerCaption;
     };
 
     explicit TLabelSheetView(const Shape& shape, QWidget* parent = nullptr);
@@ -68,11 +70,14 @@ public:
     // Empty where the shape leaves the stock captions out.
     QString stockCaption() const;
     QString stockLayoutCaption() const;
+    // The caption over the picker; empty when the shape has none.
+    QString pickerCaption() const;
 
 private:
     void nameStock();
 
     LabelStockId stock_;
+    QLabel* pickerCaption_ = nullptr;
     QVBoxLayout* side_ = nullptr;
     int belowTexts_ = 0;  // where addBelowTexts puts the next widget in side_
     QLabel* records_ = nullptr;
