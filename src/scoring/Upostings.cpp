@@ -115,13 +115,7 @@ PageModel postingClassPages(Tdmod& dm, int day, const QString& classKey)
 
 QString writePostingPdf(Tdmod& dm, const PostingChoice& choice, const QString& pdfPath)
 {
-    try {
-        if (!writePdf(postingPages(dm, choice), pdfPath, kPostingTitle))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return writeLaidOutPdf([&] { return postingPages(dm, choice); }, pdfPath, kPostingTitle);
 }
 
 // --- The window ----------------------------------------------------------------------------------

@@ -228,17 +228,18 @@ QString writeRibbonLabelsPdf(Tdmod& dm, int day, const QString& classKey, bool t
         scoring::showClass(dm.Results, day, classKey);
         if (dm.Results.Eof())
             return kNoClassLoaded;
-        dm.openRibbons();
-        buildRibbonRows(dm, twoPerPlacement, dm.settings().clubName().trimmed());
-        LabelSheet sheet(LabelStockId::Avery5160);
-        sheet.setStartButton(startButton);
-        const LabelRun run = printRibbonLabels(dm, sheet);
-        if (!writePdf(run.model, pdfPath, kRibbonLabelsTitle))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
     } catch (const dbf::DbfError& e) {
         return QString::fromStdString(e.what());
     }
-    return QString();
+    return writeLaidOutPdf(
+        [&] {
+            dm.openRibbons();
+            buildRibbonRows(dm, twoPerPlacement, dm.settings().clubName().trimmed());
+            LabelSheet sheet(LabelStockId::Avery5160);
+            sheet.setStartButton(startButton);
+            return printRibbonLabels(dm, sheet).model;
+        },
+        pdfPath, kRibbonLabelsTitle);
 }
 
 // --- The window ----------------------------------------------------------------------------------

@@ -172,17 +172,14 @@ LabelRun printScoreLabels(Tdmod& dm, int day, const QString& club, LabelSheet& s
 
 QString writeScoreLabelsPdf(Tdmod& dm, const ScoreLabelChoice& choice, const QString& pdfPath)
 {
-    try {
-        buildScoreLabelRows(dm, choice);
-        LabelSheet sheet(LabelStockId::Avery5160);
-        sheet.setStartButton(choice.startButton);
-        const LabelRun run = printScoreLabels(dm, choice.day, dm.settings().clubName().trimmed(), sheet);
-        if (!writePdf(run.model, pdfPath, kScoreLabelsTitle))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return writeLaidOutPdf(
+        [&] {
+            buildScoreLabelRows(dm, choice);
+            LabelSheet sheet(LabelStockId::Avery5160);
+            sheet.setStartButton(choice.startButton);
+            return printScoreLabels(dm, choice.day, dm.settings().clubName().trimmed(), sheet).model;
+        },
+        pdfPath, kScoreLabelsTitle);
 }
 
 // --- The window ----------------------------------------------------------------------------------

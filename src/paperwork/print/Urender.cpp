@@ -2,6 +2,7 @@
 
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
+#include "data/engine/Udbf.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -230,6 +231,17 @@ bool pdfFile(const QString& path, const QString& title, const std::function<bool
 bool writePdf(const PageModel& model, const QString& path, const QString& title)
 {
     return pdfFile(path, title, [&](QPagedPaintDevice& device) { return renderToDevice(device, model); });
+}
+
+QString writeLaidOutPdf(const std::function<PageModel()>& layOut, const QString& path, const QString& title)
+{
+    try {
+        if (!writePdf(layOut(), path, title))
+            return QStringLiteral("%1 cannot be written").arg(path);
+    } catch (const dbf::DbfError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
 }
 
 bool printModel(const PageModel& model, const PrintRequest& request, const QString& outputFile)

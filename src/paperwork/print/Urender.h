@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 struct PrintRequest;
@@ -48,6 +50,10 @@ bool renderToDevice(QPagedPaintDevice& device, const PageModel& model, PageRange
 
 // The model as a PDF file at 1200 dpi with the given document title.
 bool writePdf(const PageModel& model, const QString& path, const QString& title);
+// Lays a document out and writes it as a PDF, for the command line: an error text naming the
+// file when it cannot be written, a table's own message when one could not be read, or an
+// empty text when the file was written.
+QString writeLaidOutPdf(const std::function<PageModel()>& layOut, const QString& path, const QString& title);
 
 // Prints the model on the printer chosen in a print dialog: its name (the default printer
 // when empty), copies and page range; the job is named after the request's title. With an

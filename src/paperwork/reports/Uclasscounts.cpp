@@ -133,12 +133,5 @@ void TfrmClassCounts::preview(QWidget* parent, const std::function<int(QDialog&)
 
 QString writeClassCountsPdf(Tdmod& dm, Prompter& prompter, const QString& pdfPath)
 {
-    try {
-        TfrmClassCounts counts(dm, prompter);
-        if (!writePdf(counts.pages(), pdfPath, kTitle))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return writeLaidOutPdf([&] { return TfrmClassCounts(dm, prompter).pages(); }, pdfPath, kTitle);
 }

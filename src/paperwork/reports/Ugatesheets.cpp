@@ -120,13 +120,7 @@ QString gateInfoDoneText(const Tdmod& dm)
 
 QString writeGateSheetsPdf(Tdmod& dm, const GateSheetChoice& choice, const QString& pdfPath)
 {
-    try {
-        if (!writePdf(gateSheetPages(dm, choice), pdfPath, kGateSheetsTitle))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return writeLaidOutPdf([&] { return gateSheetPages(dm, choice); }, pdfPath, kGateSheetsTitle);
 }
 
 // --- The window ----------------------------------------------------------------------------------

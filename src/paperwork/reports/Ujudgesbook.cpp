@@ -286,26 +286,22 @@ QString judgesBookDocumentTitle(int day, const QString& classKey)
 QString writeJudgesBookPdf(Tdmod& dm, const std::vector<std::pair<int, QString>>& classes, bool withResults,
                            const QString& pdfPath)
 {
-    PageModel all;
-    try {
-        for (const auto& [day, key] : classes) {
-            PageModel sheets = judgesBookPages(dm, day, key, withResults);
-            for (Page& page : sheets.pages)
-                all.pages.push_back(std::move(page));
-        }
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
     const QString title = classes.size() == 1 ? judgesBookDocumentTitle(classes.front().first, classes.front().second)
                                               : kJudgesBookTitle;
-    if (!writePdf(all, pdfPath, title))
-        return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    return QString();
+    return writeLaidOutPdf(
+        [&] {
+            PageModel all;
+            for (const auto& [day, key] : classes) {
+                PageModel sheets = judgesBookPages(dm, day, key, withResults);
+                for (Page& page : sheets.pages)
+                    all.pages.push_back(std::move(page));
+            }
+            return all;
+        },
+        pdfPath, title);
 }
 
 QString writeBlankScoreSheetPdf(Tdmod& dm, BlankSheet sheet, bool clubName, const QString& pdfPath)
 {
-    if (!writePdf(blankScoreSheetPages(dm, sheet, clubName), pdfPath, kJudgesBookTitle))
-        return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    return QString();
+    return writeLaidOutPdf([&] { return blankScoreSheetPages(dm, sheet, clubName); }, pdfPath, kJudgesBookTitle);
 }

@@ -272,12 +272,5 @@ void TfrmVerifyInput::preview(QWidget* parent, const std::function<int(QDialog&)
 
 QString writeVerifyPdf(Tdmod& dm, Prompter& prompter, VerifyOrder order, const QString& pdfPath)
 {
-    try {
-        const TfrmVerifyInput verify(dm, prompter, order);
-        if (!writePdf(verify.pages(), pdfPath, verifyTitle(order)))
-            return QStringLiteral("%1 cannot be written").arg(pdfPath);
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return writeLaidOutPdf([&] { return TfrmVerifyInput(dm, prompter, order).pages(); }, pdfPath, verifyTitle(order));
 }
