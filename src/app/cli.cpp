@@ -4,6 +4,7 @@
 #include "app/Uclicommon.h"
 #include "app/Ucommscli.h"
 #include "app/Uscorecli.h"
+#include "app/Utransfercli.h"
 #include "data/Ucheck.h"
 #include "data/Ucodes.h"
 #include "data/Udemo.h"
@@ -690,6 +691,10 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return scoresCommand(args);
     if (command == QLatin1String("results"))
         return resultsCommand(args);
+    if (command == QLatin1String("transfer"))
+        return transferCommand(args);
+    if (command == QLatin1String("import-v1"))
+        return importV1Command(args);
     if (command == QLatin1String("mailing-list"))
         return mailingListCommand(args);
     if (command == QLatin1String("confirmations")) {

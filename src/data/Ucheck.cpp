@@ -89,6 +89,20 @@ void checkFolder(const QString& home, const QString& folder, tables::Folder kind
 
 }  // namespace
 
+QStringList tableFaults(const QString& path, tables::Folder folder)
+{
+    dbf::TTzDbf t;
+    t.SetDbfFileName(path.toStdString());
+    t.SetExclusive(false);
+    try {
+        t.Open();
+    } catch (const dbf::DbfError& e) {
+        return {QString::fromStdString(e.fault())};
+    }
+    const tables::TableDef* def = tables::forFile(QFileInfo(path).fileName().toStdString(), folder);
+    return def ? structureFaults(t, *def) : QStringList();
+}
+
 FolderCheck checkProgramFolder(const QString& home)
 {
     FolderCheck result;

@@ -42,6 +42,9 @@
 #include "tools/Ucalc.h"
 #include "tools/Ucalendar.h"
 #include "tools/Uhelpview.h"
+#include "transfer/Ufromdisk.h"
+#include "transfer/Uimportoldform.h"
+#include "transfer/Utodisk.h"
 #include "ui/Ucaptions.h"
 #include "ui/Ukeyprefs.h"
 #include "ui/Udatasource.h"
@@ -111,7 +114,7 @@ const std::vector<MenuLayout>& menuLayouts()
         {"&Tasks", {"Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores", "-",
                     "Pack/Remove Deletes"}},
         {"&Tools", {"Calendar", "Calculator", "-", "Defaults (Options && Preferences)", "-",
-                    ">Transfer a Show between PC's", "To a Disk", "From a Disk", "<"}},
+                    ">Transfer a Show between PC's", "To a Disk", "From a Disk", "To a File…", "From a File…", "<"}},
         {"&Help", {">&How To....", "Start A Show", "Add Owner Names", "Transfer Between Machines",
                    "Transfer To A New Secretary", "<", "&About...", "Version History"}},
     };
@@ -322,11 +325,6 @@ QAction* TMainForm::addCommand(QMenu* menu, const QString& caption)
     return action;
 }
 
-void TMainForm::notAvailable(const QString& caption)
-{
-    prompter_.information(QStringLiteral("\"%1\" is not available yet.").arg(plainCaption(caption).trimmed()));
-}
-
 namespace {
 
 // The help documents of the Help menu, by caption.
@@ -423,7 +421,7 @@ bool TMainForm::openSmallTool(const QString& caption)
     return true;
 }
 
-// Commands whose windows are not part of the program yet still make their checks, then say so.
+// The commands of the menus that open a window of their own.
 void TMainForm::openTool(const QString& caption)
 {
     if (openSmallTool(caption))
@@ -597,7 +595,9 @@ void TMainForm::openTool(const QString& caption)
         ScoreLabelsClick();
         return;
     }
-    if ((caption == QLatin1String("Input Actual Scores") || caption == QLatin1String("To a Disk")) && !showIsOpen()) {
+    if ((caption == QLatin1String("Input Actual Scores") || caption == QLatin1String("To a Disk")
+         || caption == QStringLiteral("To a File…"))
+        && !showIsOpen()) {
         FileOpen();
         if (!showIsOpen())
             return;
@@ -610,8 +610,70 @@ void TMainForm::openTool(const QString& caption)
         DefaultsClick();
         return;
     }
-    // From a Disk will close the show before it reads one in; until it can, the show stays open.
-    notAvailable(caption);
+    if (caption == QLatin1String("Import Master Databases from Version 1x")) {
+        // The owners imported are offered by the entry panel's owner list at once.
+        try {
+            TImportOldForm1 import(dm_, prompter_, this);
+            import.setModalRunner(runModal_);
+            import.activate();
+            runModal_(import);
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+        panel_->loadOwnerPickList();
+        if (showIsOpen())
+            panel_->showEntry();
+        return;
+    }
+    if (caption == QLatin1String("To a Disk") || caption == QStringLiteral("To a File…")) {
+        TransferToClick(caption == QLatin1String("To a Disk") ? transfer::Medium::Disk : transfer::Medium::File);
+        return;
+    }
+    if (caption == QLatin1String("From a Disk") || caption == QStringLiteral("From a File…")) {
+        TransferFromClick(caption == QLatin1String("From a Disk") ? transfer::Medium::Disk : transfer::Medium::File);
+        return;
+    }
+}
+
+void TMainForm::TransferToClick(transfer::Medium medium)
+{
+    const std::string tag = dm_.TzDbf1.CurrentTag();
+    const bool hideDeletes = dm_.TzDbf1.HideDeletedRecs();
+    detachEntries();
+    try {
+        transfer::TToDiskForm window(dm_, prompter_, medium, this);
+        runModal_(window);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    // The show was closed for its copy and opened again: back to the order it was in, at its
+    // first entry.
+    if (!showIsOpen()) {
+        enterNoShowState();
+        return;
+    }
+    dm_.TzDbf1.SetOrderToTag(tag);
+    dm_.TzDbf1.SetHideDeletedRecs(hideDeletes);
+    dm_.TzDbf1.First();
+    attachEntries();
+    entries_->refresh();
+    panel_->showEntry();
+    showRecordStatus();
+}
+
+void TMainForm::TransferFromClick(transfer::Medium medium)
+{
+    // Its files may be replaced: the show is closed first, and not opened again.
+    if (showIsOpen())
+        FileClose();
+    try {
+        transfer::TFromDiskForm window(dm_, prompter_, medium, this);
+        runModal_(window);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    readPreferences();
+    panel_->loadPickLists();
 }
 
 void TMainForm::ClassCountsClick()

@@ -24,6 +24,9 @@ class TEntryPanel;
 class TOwnerEditForm;
 class Tdmod;
 enum class LabelKind;
+namespace transfer {
+enum class Medium;
+}
 
 class TMainForm : public QMainWindow {
 public:
@@ -96,6 +99,10 @@ public:
     void JudgeAssignmentsClick();
     // Tasks > Assign Team Numbers; afterwards the entries in Last Name order from the first.
     void TeamNumbersClick();
+    // Tools > Transfer a Show between PC's: To a Disk / To a File… write the open show (opened
+    // first when none is); From a Disk / From a File… close the show and read one in.
+    void TransferToClick(transfer::Medium medium);
+    void TransferFromClick(transfer::Medium medium);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,7 +119,6 @@ private:
     QMenu* addMenu(const QString& title);
     QAction* addCommand(QMenu* menu, const QString& caption);
     void wireCommands();
-    void notAvailable(const QString& caption);
 
     void enterNoShowState();
     void enterShowOpenState();

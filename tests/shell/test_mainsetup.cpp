@@ -89,13 +89,32 @@ TEST_F(MainFormSetup, EachCommandOpensItsWindowForTheOpenShow)
     EXPECT_EQ(f.prompter.texts(), QStringList());
 }
 
-// Reading a show from a disk is not in the program yet: the command says so and leaves the
-// open show open.
-TEST_F(MainFormSetup, FromADiskLeavesTheShowOpenWhileItIsNotAvailable)
+// Writing the show to a disk or a file leaves it open where it was; reading one in closes the
+// open show first, since its files may be replaced, and leaves it closed.
+TEST_F(MainFormSetup, TheTransferCommandsOpenTheirWindows)
 {
+    recordWindows();
+    f.dm.TzDbf1.SetOrderToTag("armband");
+    const struct {
+        const char* caption;
+        const char* window;
+    } writing[] = {{"To a Disk", "Transfer A Show To Disk"}, {"To a File…", "Transfer A Show To A File"}};
+    for (const auto& c : writing) {
+        SCOPED_TRACE(c.caption);
+        opened.clear();
+        form->command(QString::fromUtf8(c.caption))->trigger();
+        EXPECT_EQ(opened, QStringList{QString::fromUtf8(c.window)});
+        EXPECT_TRUE(form->showIsOpen());
+        EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+    }
+    opened.clear();
+    form->command(QStringLiteral("From a File…"))->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Transfer A Show From A File")});
+    EXPECT_FALSE(form->showIsOpen());
+    opened.clear();
     form->command(QStringLiteral("From a Disk"))->trigger();
-    EXPECT_TRUE(form->showIsOpen());
-    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("\"From a Disk\" is not available yet.")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Transfer A Show From A Disk")});
+    EXPECT_EQ(f.prompter.texts(), QStringList());
 }
 
 TEST_F(MainFormSetup, WithNoShowTheDogMasterOpensAndTheShowCommandsAreOff)

@@ -23,12 +23,19 @@ bool lockExclusive(std::FILE* file)
 
 bool syncToDisk(std::FILE* file)
 {
-    if (std::fflush(file) != 0)
-        return false;
 #ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
+    return std::fflush(file) == 0 && syncToDisk(_fileno(file));
 #else
-    return fsync(fileno(file)) == 0;
+    return std::fflush(file) == 0 && syncToDisk(fileno(file));
+#endif
+}
+
+bool syncToDisk(int fileDescriptor)
+{
+#ifdef _WIN32
+    return _commit(fileDescriptor) == 0;
+#else
+    return fsync(fileDescriptor) == 0;
 #endif
 }
 

@@ -12,5 +12,7 @@ namespace dbf {
 bool lockExclusive(std::FILE* file);
 // Pushes the file's written data to the disk; false on failure.
 bool syncToDisk(std::FILE* file);
+// The same for a file known by its descriptor (nothing of it is buffered here).
+bool syncToDisk(int fileDescriptor);
 
 }  // namespace dbf
