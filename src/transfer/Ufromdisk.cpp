@@ -77,6 +77,8 @@ TFromDiskForm::TFromDiskForm(Tdmod& dm, Prompter& prompter, Medium medium, QWidg
     progress_ = boldLabel(QString(), this);
     progress_->setVisible(false);
     layout->addWidget(progress_);
+    // What is hidden as the window goes from the drive to the question leaves room at the foot.
+    layout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     go_ = new QPushButton(QStringLiteral("Go"), this);
     close_ = new QPushButton(QStringLiteral("Close"), this);
