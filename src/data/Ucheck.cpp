@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace {
 
 QString describe(const dbf::FieldDef& f)
@@ -37,6 +39,19 @@ QStringList structureFaults(const dbf::TTzDbf& t, const tables::TableDef& def)
     return faults;
 }
 
+// Opens a table shared, as the check only reads; why the engine refused it when it did.
+std::optional<QString> openShared(dbf::TTzDbf& t, const QString& path)
+{
+    t.SetDbfFileName(path.toStdString());
+    t.SetExclusive(false);
+    try {
+        t.Open();
+    } catch (const dbf::DbfError& e) {
+        return QString::fromStdString(e.fault());
+    }
+    return std::nullopt;
+}
+
 void checkTable(const QString& home, const QString& path, tables::Folder folder, FolderCheck& result)
 {
     ++result.tables;
@@ -46,12 +61,8 @@ void checkTable(const QString& home, const QString& path, tables::Folder folder,
     if (folder == tables::Folder::Shows && showNumberFromFileName(path) == 0)
         report(QStringLiteral("the file name holds no show number"));
     dbf::TTzDbf t;
-    t.SetDbfFileName(path.toStdString());
-    t.SetExclusive(false);
-    try {
-        t.Open();
-    } catch (const dbf::DbfError& e) {
-        report(QString::fromStdString(e.fault()));
+    if (const std::optional<QString> refused = openShared(t, path)) {
+        report(*refused);
         return;
     }
     for (const std::string& line : t.OpenReport())
@@ -92,13 +103,8 @@ void checkFolder(const QString& home, const QString& folder, tables::Folder kind
 QStringList tableFaults(const QString& path, tables::Folder folder)
 {
     dbf::TTzDbf t;
-    t.SetDbfFileName(path.toStdString());
-    t.SetExclusive(false);
-    try {
-        t.Open();
-    } catch (const dbf::DbfError& e) {
-        return {QString::fromStdString(e.fault())};
-    }
+    if (const std::optional<QString> refused = openShared(t, path))
+        return {*refused};
     const tables::TableDef* def = tables::forFile(QFileInfo(path).fileName().toStdString(), folder);
     return def ? structureFaults(t, *def) : QStringList();
 }

@@ -124,7 +124,7 @@ QString addEntry(zip_t* archive, const QString& archivePath, const QString& name
 
 }  // namespace
 
-bool ArchiveWriter::addBytes(const QString& name, const QByteArray& bytes)
+bool ArchiveWriter::canAdd(const QString& name)
 {
     if (!zip_->archive) {
         error_ = zip_->closedReason;
@@ -134,6 +134,13 @@ bool ArchiveWriter::addBytes(const QString& name, const QByteArray& bytes)
         error_ = QStringLiteral("an entry of %1 needs a name").arg(shown(path_));
         return false;
     }
+    return true;
+}
+
+bool ArchiveWriter::addBytes(const QString& name, const QByteArray& bytes)
+{
+    if (!canAdd(name))
+        return false;
     zip_->held.push_back(bytes);
     const QByteArray& kept = zip_->held.back();
     zip_source_t* source =
@@ -154,14 +161,8 @@ bool ArchiveWriter::addBytes(const QString& name, const QByteArray& bytes)
 
 bool ArchiveWriter::addFile(const QString& name, const QString& sourcePath)
 {
-    if (!zip_->archive) {
-        error_ = zip_->closedReason;
+    if (!canAdd(name))
         return false;
-    }
-    if (name.isEmpty()) {
-        error_ = QStringLiteral("an entry of %1 needs a name").arg(shown(path_));
-        return false;
-    }
     // libzip opens the file only at commit; a file that is missing now is named now.
     const QFileInfo info(sourcePath);
     if (!info.isFile() || !info.isReadable()) {

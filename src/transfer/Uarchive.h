@@ -42,6 +42,9 @@ public:
     QString errorText() const { return error_; }
 
 private:
+    // False, with the reason kept, once the archive is closed or for an entry without a name.
+    bool canAdd(const QString& name);
+
     struct Zip;
     std::unique_ptr<Zip> zip_;
     QString path_;

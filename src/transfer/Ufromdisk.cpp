@@ -1,6 +1,7 @@
 #include "transfer/Ufromdisk.h"
 
 #include "transfer/Utransfer.h"
+#include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"
 
 #include <QApplication>
@@ -11,19 +12,6 @@
 #include <QVBoxLayout>
 
 namespace transfer {
-
-namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-}  // namespace
 
 TFromDiskForm::TFromDiskForm(Tdmod& dm, Prompter& prompter, Medium medium, QWidget* parent)
     : QDialog(parent), dm_(dm), prompter_(prompter), medium_(medium)

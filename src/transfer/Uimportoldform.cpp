@@ -3,6 +3,7 @@
 #include "data/Udatamod.h"
 #include "transfer/Ufolderbrowse.h"
 #include "transfer/Uimportold.h"
+#include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"
 
 #include <QCheckBox>
@@ -23,13 +24,6 @@ const QString kNoSetPlace =
     QStringLiteral("Version 1x has no set folder on this computer: find the folder that holds its data with Browse.");
 const QString kImportNow = QStringLiteral("Click the IMPORT DATA button to convert the data.");
 const QString kBrowseNow = QStringLiteral("Click the Browse button to find the correct folder.");
-
-void makeBold(QLabel* label)
-{
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-}
 
 }  // namespace
 
@@ -60,8 +54,7 @@ TImportOldForm1::TImportOldForm1(Tdmod& dm, Prompter& prompter, QWidget* parent,
     folderRow->addWidget(browse_);
     layout->addLayout(folderRow);
 
-    status_ = new QLabel(this);
-    makeBold(status_);
+    status_ = boldLabel(QString(), this);
     status_->setWordWrap(true);
     layout->addWidget(status_);
     instruction_ = new QLabel(this);
@@ -89,8 +82,7 @@ TImportOldForm1::TImportOldForm1(Tdmod& dm, Prompter& prompter, QWidget* parent,
     grid->setContentsMargins(24, 0, 0, 0);
     layout->addLayout(grid);
 
-    processing_ = new QLabel(QStringLiteral("Processing XXXX"), this);
-    makeBold(processing_);
+    processing_ = boldLabel(QStringLiteral("Processing XXXX"), this);
     processing_->hide();
     layout->addWidget(processing_);
     layout->addStretch(1);

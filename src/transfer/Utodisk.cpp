@@ -3,6 +3,7 @@
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "transfer/Utransfer.h"
+#include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"
 
 #include <QApplication>
@@ -14,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace transfer {
-
-namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-}  // namespace
 
 TToDiskForm::TToDiskForm(Tdmod& dm, Prompter& prompter, Medium medium, QWidget* parent)
     : QDialog(parent), dm_(dm), prompter_(prompter), medium_(medium)

@@ -140,6 +140,14 @@ struct Receiver {
     }
 };
 
+// A first reading of a RallyData folder, answered as it asks nothing.
+void receiveFrom(Receiver& to, const QString& drive)
+{
+    ShowTransfer first(to.dm, to.prompter);
+    ASSERT_TRUE(first.openFolder(drive));
+    ASSERT_EQ(first.receive(), Outcome::Done);
+}
+
 void expectSameTables(const Sender& from, const QString& toHome)
 {
     for (const QString& file : from.tableFiles()) {
@@ -212,11 +220,7 @@ TEST(ShowTransfer, OlderCopyHereIsReplacedWithoutAQuestionAndKeptAsBackup)
     QTemporaryDir stick;
     ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
     Receiver to;
-    {
-        ShowTransfer first(to.dm, to.prompter);
-        ASSERT_TRUE(first.openFolder(stick.path()));
-        ASSERT_EQ(first.receive(), Outcome::Done);
-    }
+    receiveFrom(to, stick.path());
     // The show comes back with a dog taken back in; this computer's copy is older.
     for (const QString& bak : QDir(to.home.path() + QStringLiteral("/userdata")).entryList({QStringLiteral("*.BAK")}))
         QFile::remove(to.home.path() + QStringLiteral("/userdata/") + bak);
@@ -290,11 +294,7 @@ TEST(ShowTransfer, ASecondReadingStopsBeforeCopyingWhenBackupsAreInTheWay)
     QTemporaryDir stick;
     ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
     Receiver to;
-    {
-        ShowTransfer first(to.dm, to.prompter);
-        ASSERT_TRUE(first.openFolder(stick.path()));
-        ASSERT_EQ(first.receive(), Outcome::Done);
-    }
+    receiveFrom(to, stick.path());
     to.dm.closeShow();
     const auto before = snapshot(to.home.path());
     to.prompter.clear();
