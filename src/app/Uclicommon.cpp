@@ -136,6 +136,13 @@ const char* const kUsage =
     "                 owners.dbf, judges.dbf, maildb.dbf, shwdates.dbf; all unless named) to the\n"
     "                 current ones, fields matched by name; prints the records each gained; a\n"
     "                 table missing or refused is told and the rest imported (exit 1)\n"
+    "  import-entries --home H --show N --mapping NAME FILE.csv [--dry-run]\n"
+    "                 read entries from an online-entry service's CSV export into show N: the\n"
+    "                 columns and class texts as the mapping NAME of gendefs.ini has them (made\n"
+    "                 from the column names and saved when there is none; class texts it lacks\n"
+    "                 are read as the show's class runs where they can be), a line per entry\n"
+    "                 with what is new, known, skipped or wrong, then the summary; --dry-run\n"
+    "                 writes nothing\n"
     "  --version      print the program version\n"
     "  --help         print this text\n";
 

@@ -4,6 +4,7 @@
 #include "app/Uclicommon.h"
 #include "app/Ucommscli.h"
 #include "app/Uscorecli.h"
+#include "app/Uentrycli.h"
 #include "app/Utransfercli.h"
 #include "data/Ucheck.h"
 #include "data/Ucodes.h"
@@ -695,6 +696,8 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return transferCommand(args);
     if (command == QLatin1String("import-v1"))
         return importV1Command(args);
+    if (command == QLatin1String("import-entries"))
+        return importEntriesCommand(args);
     if (command == QLatin1String("mailing-list"))
         return mailingListCommand(args);
     if (command == QLatin1String("confirmations")) {

@@ -179,6 +179,47 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return utf8(value);
 }
 
+QStringList IniFile::sectionNames() const
+{
+    LoadedIni loaded(path_);
+    CSimpleIniA::TNamesDepend sections;
+    loaded.ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList names;
+    for (const CSimpleIniA::Entry& section : sections)
+        names << QString::fromUtf8(section.pItem);
+    return names;
+}
+
+std::vector<std::pair<QString, QString>> IniFile::readSection(const QString& section) const
+{
+    LoadedIni loaded(path_);
+    const QByteArray name = key8(section);
+    CSimpleIniA::TNamesDepend keys;
+    loaded.ini.GetAllKeys(name.constData(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    std::vector<std::pair<QString, QString>> values;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    for (const CSimpleIniA::Entry& key : keys) {
+        const char* value = loaded.ini.GetValue(name.constData(), key.pItem, "");
+        values.emplace_back(QString::fromUtf8(key.pItem), utf8(value));
+    }
+    return values;
+}
+
+bool IniFile::replaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& keys) const
+{
+    LoadedIni loaded(path_);
+    const QByteArray name = key8(section);
+    loaded.ini.Delete(name.constData(), nullptr);
+    for (const auto& [key, value] : keys) {
+        if (loaded.ini.SetValue(name.constData(), key8(key).constData(), key8(value).constData(), nullptr,
+                                /*forceReplace*/ true) < 0)
+            return false;
+    }
+    return store(path_, loaded, nullptr);
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
     const QString text = readString(section, key, QString()).trimmed();

@@ -17,8 +17,11 @@
 // copy) and a fresh file with the sound lines and the change takes its place.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // What became of a damaged settings file when it was set aside.
 struct SetAside {
@@ -45,10 +48,18 @@ public:
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
 
+    // Every section's name, in file order.
+    QStringList sectionNames() const;
+    // A section's keys with their values, in file order; empty when there is no such section.
+    std::vector<std::pair<QString, QString>> readSection(const QString& section) const;
+
     // False when the file could not be written.
     bool writeString(const QString& section, const QString& key, const QString& value) const;
     bool writeInteger(const QString& section, const QString& key, int value) const;
     bool writeBool(const QString& section, const QString& key, bool value) const;
+    // Puts these keys, in this order, in place of everything the section held (removing the
+    // section when there are none), in one write of the file.
+    bool replaceSection(const QString& section, const std::vector<std::pair<QString, QString>>& keys) const;
 
 private:
     QString path_;
