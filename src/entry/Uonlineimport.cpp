@@ -791,6 +791,14 @@ Preview buildPreview(Tdmod& dm, const csvfile::CsvTable& table, const Mapping& m
                 row.errors << QStringLiteral("no owner name");
         } else {
             row.ownerId = knownOwner(dm.Owners, owners, row.owner);
+            // The owner the dog master gives a known dog, by name alone: its record may lack
+            // the e-mail and zip the file has.
+            if (row.ownerId.isEmpty() && row.knownDog) {
+                const QString id = peek(dm.Dogs, "owner_id", dogRec);
+                const int rec = id.isEmpty() ? 0 : dm.Owners.FindRecNo("OWNERID", id.toStdString());
+                if (rec != 0 && nameKey(peek(dm.Owners, "last", rec), peek(dm.Owners, "first", rec)) == nameKey(row.owner.last, row.owner.first))
+                    row.ownerId = id;
+            }
         }
         if (row.classFields.isEmpty() && row.errors.isEmpty())
             row.errors << QStringLiteral("enters no class of this show");

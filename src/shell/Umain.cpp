@@ -8,6 +8,8 @@
 #include "data/Usettings.h"
 #include "data/Utexts.h"
 #include "entry/Uentrypanel.h"
+#include "entry/Uimportentries.h"
+#include "entry/Uonlineimport.h"
 #include "entry/Ushwgrid.h"
 #include "comms/Uaddrlabels.h"
 #include "comms/Uexhndx.h"
@@ -86,7 +88,8 @@ const std::vector<MenuLayout>& menuLayouts()
 {
     static const std::vector<MenuLayout> menus = {
         {"&File", {"&New Show", "&Open Existing Show...", "Close Show", "-",
-                   "Import Master Databases from Version 1x", "-", "E&xit"}},
+                   "Import Master Databases from Version 1x", "Import Entries (CSV)…", "Undo Last Import", "-",
+                   "E&xit"}},
         {"&Databases", {"Mailing List", "Show Dates ", "Dog Master", "Owners", "Judges",
                         "Judge Assignments", "Breeds"}},
         {"&Index", {"Last Name", "KSRV #", "Team #", "Dog's Registered Name", "Call Name", "-",
@@ -596,7 +599,8 @@ void TMainForm::openTool(const QString& caption)
         return;
     }
     if ((caption == QLatin1String("Input Actual Scores") || caption == QLatin1String("To a Disk")
-         || caption == QStringLiteral("To a File…"))
+         || caption == QStringLiteral("To a File…") || caption == QStringLiteral("Import Entries (CSV)…")
+         || caption == QLatin1String("Undo Last Import"))
         && !showIsOpen()) {
         FileOpen();
         if (!showIsOpen())
@@ -625,6 +629,14 @@ void TMainForm::openTool(const QString& caption)
             panel_->showEntry();
         return;
     }
+    if (caption == QStringLiteral("Import Entries (CSV)…")) {
+        ImportEntriesClick();
+        return;
+    }
+    if (caption == QLatin1String("Undo Last Import")) {
+        UndoImportClick();
+        return;
+    }
     if (caption == QLatin1String("To a Disk") || caption == QStringLiteral("To a File…")) {
         TransferToClick(caption == QLatin1String("To a Disk") ? transfer::Medium::Disk : transfer::Medium::File);
         return;
@@ -646,8 +658,13 @@ void TMainForm::TransferToClick(transfer::Medium medium)
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }
-    // The show was closed for its copy and opened again: back to the order it was in, at its
-    // first entry.
+    // The show was closed for its copy and opened again.
+    afterShowReopened(tag, hideDeletes);
+}
+
+void TMainForm::afterShowReopened(const std::string& tag, bool hideDeletes)
+{
+    // Back to the order the show was in, at its first entry.
     if (!showIsOpen()) {
         enterNoShowState();
         return;
@@ -659,6 +676,42 @@ void TMainForm::TransferToClick(transfer::Medium medium)
     entries_->refresh();
     panel_->showEntry();
     showRecordStatus();
+}
+
+void TMainForm::ImportEntriesClick()
+{
+    const std::string tag = dm_.TzDbf1.CurrentTag();
+    const bool hideDeletes = dm_.TzDbf1.HideDeletedRecs();
+    detachEntries();
+    try {
+        TImportEntriesForm window(dm_, prompter_, this);
+        runModal_(window);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    // The owners made by the import are offered at once; a cancelled import reopened the show.
+    panel_->loadOwnerPickList();
+    afterShowReopened(tag, hideDeletes);
+}
+
+void TMainForm::UndoImportClick()
+{
+    if (const QString fault = onlineimport::undoFault(dm_); !fault.isEmpty()) {
+        prompter_.information(fault);
+        return;
+    }
+    if (!prompter_.confirm(QStringLiteral("Take back the last import of entries?  The show goes back to how it was "
+                                          "before the import; the dogs and owners it added stay in their tables.")))
+        return;
+    const std::string tag = dm_.TzDbf1.CurrentTag();
+    const bool hideDeletes = dm_.TzDbf1.HideDeletedRecs();
+    detachEntries();
+    try {
+        onlineimport::undoLastImport(dm_);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+    }
+    afterShowReopened(tag, hideDeletes);
 }
 
 void TMainForm::TransferFromClick(transfer::Medium medium)

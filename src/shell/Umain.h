@@ -103,6 +103,10 @@ public:
     // first when none is); From a Disk / From a File… close the show and read one in.
     void TransferToClick(transfer::Medium medium);
     void TransferFromClick(transfer::Medium medium);
+    void ImportEntriesClick();
+    void UndoImportClick();
+    // After a command closed the show and opened it again: the entries shown as before.
+    void afterShowReopened(const std::string& tag, bool hideDeletes);
 
 protected:
     void showEvent(QShowEvent* event) override;

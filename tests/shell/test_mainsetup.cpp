@@ -117,6 +117,21 @@ TEST_F(MainFormSetup, TheTransferCommandsOpenTheirWindows)
     EXPECT_EQ(f.prompter.texts(), QStringList());
 }
 
+TEST_F(MainFormSetup, TheEntryImportOpensItsWindowAndUndoSaysWhenThereIsNothingToTakeBack)
+{
+    recordWindows();
+    f.dm.TzDbf1.SetOrderToTag("armband");
+    form->command(QStringLiteral("Import Entries (CSV)…"))->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Import Entries (CSV)")});
+    EXPECT_TRUE(form->showIsOpen());
+    EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+    opened.clear();
+    form->command(QStringLiteral("Undo Last Import"))->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("There is no import to take back in this show.")});
+    EXPECT_TRUE(form->showIsOpen());
+}
+
 TEST_F(MainFormSetup, WithNoShowTheDogMasterOpensAndTheShowCommandsAreOff)
 {
     form->FileClose();

@@ -1,0 +1,149 @@
+#include "ShowFixture.h"
+#include "WindowKeys.h"
+#include "entry/Uimportentries.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A Saturday-Sunday show with Rex (R-01-00001) entered and in the dog master.
+ShowPlan weekend()
+{
+    ShowPlan plan;
+    plan.day1 = QDate(2027, 1, 9);
+    plan.days = 2;
+    plan.owners = {owner(QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Lee"))};
+    plan.dogs = {{QStringLiteral("R-01-00001"), QStringLiteral("Rex"), QStringLiteral("Border Collie"), QStringLiteral("Rex"),
+                  QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Lee")}};
+    EntrySpec rex = entry(QStringLiteral("101"), QStringLiteral("Lee"), {QStringLiteral("D1L1AR1")});
+    rex.ownerId = QStringLiteral("00001");
+    plan.entries = {rex};
+    return plan;
+}
+
+const char kExport[] =
+    "AKC No.;Dog's Name;Breed;Jump;First;Last;E-mail;Classes\r\n"
+    "R-09-00009;Nova;Poodle;12;Cy;Dunn;cy@example.com;\"L2B - Saturday - Run 1 | Rally Games\"\r\n"
+    "R-01-00001;Rex;Border Collie;8;Ann;Lee;ann@example.com;L1A - Sunday - Run 2\r\n"
+    "R-08-00008;Pip;Pug;;Cy;Dunn;cy@example.com;Puppy - Sunday\r\n";
+
+int rowOf(const QTableWidget* table, const QString& text)
+{
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->item(r, 0)->text() == text)
+            return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(ImportEntriesWindow, FromTheFileThroughTheMappingAndThePreviewToTheShow)
+{
+    ShowFixture f(weekend());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("entries.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kExport);
+    }
+    {
+        TImportEntriesForm form(f.dm, f.prompter);
+        showActive(form);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Import Entries (CSV)"));
+        EXPECT_EQ(QApplication::focusWidget(), form.chooseButton());
+        EXPECT_FALSE(form.previewButton()->isEnabled());
+
+        f.prompter.answerOpenFile(path);
+        typeKey(Qt::Key_Space);
+        EXPECT_EQ(form.fileBox()->text(), path);
+        // The columns as their names read; the classes as the show's runs where they can be.
+        const QTableWidget* columns = form.columnTable();
+        ASSERT_EQ(columns->rowCount(), 8);
+        EXPECT_EQ(form.columnChoice(0)->currentText(), QStringLiteral("Registration Number"));
+        EXPECT_EQ(form.columnChoice(7)->currentText(), QStringLiteral("Class"));
+        const QTableWidget* classes = form.classTable();
+        ASSERT_EQ(classes->rowCount(), 4);
+        EXPECT_EQ(form.classChoice(rowOf(classes, QStringLiteral("L2B - Saturday - Run 1")))->currentData().toString(),
+                  QStringLiteral("D1L2BR1"));
+        EXPECT_EQ(form.classChoice(rowOf(classes, QStringLiteral("Puppy - Sunday")))->currentData().toString(), QStringLiteral("D2LPR1"));
+        const int games = rowOf(classes, QStringLiteral("Rally Games"));
+        EXPECT_EQ(form.classChoice(games)->currentText(), QStringLiteral("(not entered)"));
+        EXPECT_EQ(QApplication::focusWidget(), form.previewButton());
+
+        // Preview: Rex is in the show already; the secretary enters him again.
+        typeKey(Qt::Key_Space);
+        EXPECT_EQ(form.tabs()->currentIndex(), 2);
+        QAbstractItemModel* preview = form.previewTable()->model();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->rowCount(), 3);
+        EXPECT_EQ(preview->index(0, 5).data().toString(), QStringLiteral("New dog, new owner"));
+        EXPECT_EQ(preview->index(1, 5).data().toString(), QStringLiteral("In the show already (record 1): skipped"));
+        EXPECT_TRUE(form.statusLine()->text().startsWith(QStringLiteral("2 of 3 entries will be imported (2 new dogs, 1 new owner)")))
+            << form.statusLine()->text().toStdString();
+        ASSERT_TRUE(preview->setData(preview->index(1, 6), Qt::Checked, Qt::CheckStateRole));
+        EXPECT_EQ(form.statusLine()->text(), QStringLiteral("3 of 3 entries will be imported."));
+
+        // Import wants a name for the mapping first.
+        f.prompter.clear();
+        QTest::mouseClick(form.importButton(), Qt::LeftButton);
+        EXPECT_EQ(f.prompter.texts(), QStringList({QStringLiteral("Give the mapping a name, such as the entry service's.")}));
+        EXPECT_EQ(QApplication::focusWidget(), form.mappingBox());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Entry Service"));
+        f.prompter.clear();
+        QTest::mouseClick(form.importButton(), Qt::LeftButton);
+        ASSERT_EQ(f.prompter.shown().size(), 1u);
+        EXPECT_TRUE(f.prompter.shown().front().text.startsWith(QStringLiteral("Entries imported: 3\r\nNew dogs: 2\r\nNew owners: 1")))
+            << f.prompter.shown().front().text.toStdString();
+        EXPECT_FALSE(form.importButton()->isEnabled());
+        EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 4);
+    }
+
+    // The next file of the same service: the saved mapping offered by name, the class the
+    // secretary left out left out again.
+    TImportEntriesForm again(f.dm, f.prompter);
+    showActive(again);
+    ASSERT_EQ(again.mappingBox()->count(), 1);
+    EXPECT_EQ(again.mappingBox()->itemText(0), QStringLiteral("Entry Service"));
+    again.mappingBox()->setCurrentIndex(0);
+    ASSERT_TRUE(again.openFile(path));
+    EXPECT_EQ(again.classChoice(rowOf(again.classTable(), QStringLiteral("Rally Games")))->currentText(), QStringLiteral("(not entered)"));
+    EXPECT_EQ(again.columnChoice(0)->currentText(), QStringLiteral("Registration Number"));
+    QTest::mouseClick(again.previewButton(), Qt::LeftButton);
+    EXPECT_EQ(again.previewTable()->model()->index(0, 5).data().toString(),
+              QStringLiteral("In the show already (record 2): skipped"));
+}
+
+TEST(ImportEntriesWindow, AFileThatIsNoExportIsRefusedWithItsFault)
+{
+    ShowFixture f(weekend());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("just a line of text\n");
+    }
+    TImportEntriesForm form(f.dm, f.prompter);
+    showActive(form);
+    f.prompter.answerOpenFile(path);
+    QTest::mouseClick(form.chooseButton(), Qt::LeftButton);
+    ASSERT_FALSE(f.prompter.shown().empty());
+    EXPECT_EQ(f.prompter.shown().back().kind, ScriptedPrompter::Kind::Error);
+    EXPECT_TRUE(f.prompter.shown().back().text.contains(QStringLiteral("has no header row"))) << f.prompter.shown().back().text.toStdString();
+    EXPECT_TRUE(form.fileBox()->text().isEmpty());
+    EXPECT_FALSE(form.previewButton()->isEnabled());
+}
