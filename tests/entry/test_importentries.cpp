@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,42 @@ TEST(ImportEntriesWindow, AFileThatIsNoExportIsRefusedWithItsFault)
     EXPECT_TRUE(f.prompter.shown().back().text.contains(QStringLiteral("has no header row"))) << f.prompter.shown().back().text.toStdString();
     EXPECT_TRUE(form.fileBox()->text().isEmpty());
     EXPECT_FALSE(form.previewButton()->isEnabled());
+}
+
+TEST(ImportEntriesWindow, CancelDuringTheImportLeavesTheShowAsItWas)
+{
+    ShowFixture f(weekend());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("AKC No.;Dog's Name;Breed;First;Last;E-mail;Classes\r\n");
+        for (int i = 0; i < 40; ++i)
+            file.write(QStringLiteral("R-30-%1;Dog %1;Pug;Al;Bo;al@example.com;Puppy - Sunday\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8());
+    }
+    QFile show(f.showFile());
+    ASSERT_TRUE(show.open(QIODevice::ReadOnly));
+    const QByteArray before = show.readAll();
+    show.close();
+
+    TImportEntriesForm form(f.dm, f.prompter);
+    showActive(form);
+    ASSERT_TRUE(form.openFile(path));
+    form.mappingBox()->setEditText(QStringLiteral("Many"));
+    QTest::mouseClick(form.previewButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.importButton()->isEnabled());
+    // The secretary presses Cancel while the entries go in.
+    QTimer::singleShot(0, &form, [&form] {
+        EXPECT_TRUE(form.cancelButton()->isVisible());
+        QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+    });
+    f.prompter.clear();
+    QTest::mouseClick(form.importButton(), Qt::LeftButton);
+    ASSERT_FALSE(form.lastSummary().isEmpty());
+    EXPECT_EQ(form.lastSummary().front(), QStringLiteral("The import was cancelled.  The show is as it was before it."));
+    ASSERT_TRUE(show.open(QIODevice::ReadOnly));
+    EXPECT_EQ(show.readAll(), before);
+    EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
+    EXPECT_FALSE(form.cancelButton()->isVisible());
 }
