@@ -141,9 +141,9 @@ QString csvCell(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// An online-entry service's export of dogs rows, one dog a row, in one or two of the show's
-// class runs, from kImportPeople people; a few rows enter dogs of the dog master that the show
-// lacks. The mapping reads every column and class text of it.
+// An online-entry service's export with a row for each of `dogs` dogs, each in one or two of the
+// show's class runs, from kImportPeople people; one row in 50 enters a dog of the dog master
+// that the show lacks. The mapping reads every column and class text of it.
 struct EntryExport {
     QByteArray bytes;
     onlineimport::Mapping mapping;

@@ -243,7 +243,8 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         return false;
     }
     memory.ownerPicked = false;
-    dm.computeDayTotals();
+    if (request.recountDayTotals)
+        dm.computeDayTotals();
     return true;
 }
 

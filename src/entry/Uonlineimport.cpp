@@ -116,6 +116,8 @@ const std::vector<HeaderWords>& headerWords()
 // letter (an accent dropped, "Ł" as "L") or "?"; changed is set when one did.
 QString fitCp1252(const QString& text, bool& changed)
 {
+    if (dbf::utf8ToCp1252(text.toStdString()))
+        return text;
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -887,7 +889,8 @@ QString addOwner(Tdmod& dm, const OwnerData& owner)
     return id;
 }
 
-void saveRow(Tdmod& dm, const PreviewRow& row, std::map<QString, QString>& madeOwners, Summary& summary)
+void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& preferences, std::map<QString, QString>& madeOwners,
+             Summary& summary)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
     EntryMemory memory;
@@ -936,12 +939,8 @@ void saveRow(Tdmod& dm, const PreviewRow& row, std::map<QString, QString>& madeO
         const std::vector<DogValue> values = dogValues(row, dm.Dogs, dogRec);
         memory.dogChanged = peek(dm.Dogs, "owner_id", dogRec) != ownerId || std::any_of(values.begin(), values.end(), newValue);
     }
-    const GenDefs settings = dm.settings();
-    entryrules::SaveRequest request;
-    request.adding = true;
+    entryrules::SaveRequest request = preferences;
     request.food = row.food;
-    request.automaticTeamNumbers = teamNumberMode(settings.armbands(defaults::kArmbandsMode)) == TeamNumberMode::Input;
-    request.teamNumberStep = settings.armbandIncrement();
     if (!entryrules::saveEntry(dm, memory, request)) {
         if (entry.state() != dbf::TTzDbf::State::Browse)
             entry.Cancel();
@@ -1006,6 +1005,13 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
     dm.openDogs();
     dm.openOwners();
     std::map<QString, QString> madeOwners;
+    // The numbering preferences are read once; the day totals are counted once at the end.
+    const GenDefs settings = dm.settings();
+    entryrules::SaveRequest preferences;
+    preferences.adding = true;
+    preferences.automaticTeamNumbers = teamNumberMode(settings.armbands(defaults::kArmbandsMode)) == TeamNumberMode::Input;
+    preferences.teamNumberStep = settings.armbandIncrement();
+    preferences.recountDayTotals = false;
     const int total = preview.importable();
     int done = 0;
     try {
@@ -1016,7 +1022,7 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
                 summary.cancelled = true;
                 break;
             }
-            saveRow(dm, row, madeOwners, summary);
+            saveRow(dm, row, preferences, madeOwners, summary);
             ++done;
         }
     } catch (const dbf::DbfError& e) {
@@ -1028,6 +1034,7 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
         summary.entries = 0;
         return summary;
     }
+    dm.computeDayTotals();
     if (progress)
         progress(total, total);
     dm.settings().ini().replaceSection(kLastImport, {{QStringLiteral("Show"), QFileInfo(showPath).fileName()},
