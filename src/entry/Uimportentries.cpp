@@ -318,8 +318,11 @@ void TImportEntriesForm::fillClasses(const Mapping& mapping)
             field = it->second;
         else if (const auto kept = shown.find(text); kept != shown.end())
             field = kept->second;
-        else
-            field = guessClass(text, dm_, targets_);
+        else if (field = guessClass(text, dm_, targets_); field.isEmpty()) {
+            // Left out unless the secretary chooses its class run: shown so she sees it.
+            classes_->item(r, 0)->setForeground(Qt::red);
+            classes_->item(r, 0)->setToolTip(QStringLiteral("Not read as a class run of this show: choose one, or leave it not entered."));
+        }
         choice->setCurrentIndex(std::max(0, choice->findData(field)));
         connect(choice, &QComboBox::currentIndexChanged, this, [this] {
             if (!filling_)
@@ -387,6 +390,7 @@ void TImportEntriesForm::PreviewClick()
     model_ = std::make_unique<PreviewModel>(std::move(preview));
     previewView_->setModel(model_.get());
     previewView_->resizeColumnsToContents();
+    previewView_->horizontalHeader()->setSectionResizeMode(kStatus, QHeaderView::Stretch);
     connect(previewView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TImportEntriesForm::showDetail);
     connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this] {
         const int n = model_->preview().importable();

@@ -315,7 +315,10 @@ TEST(OnlineImportWrite, EntriesGoInThroughTheEntryDeskAndTheLastImportCanBeTaken
     EXPECT_EQ(QString::fromStdString(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("breed"), zeus)).trimmed(), QStringLiteral("Basset"));
     EXPECT_EQ(f.dm.Owners.RecordCount(), ownersBefore + 1);
 
-    // Taken back: the show table as it was; a later change of the show keeps the import.
+    // Taken back (after the show was closed and opened again): the show table as it was; a
+    // later change of the show keeps the import.
+    f.dm.closeShow();
+    ASSERT_EQ(f.dm.openShowFile(f.showFile()), Tdmod::OpenShow::Opened);
     EXPECT_TRUE(undoFault(f.dm).isEmpty()) << undoFault(f.dm).toStdString();
     ASSERT_TRUE(undoLastImport(f.dm));
     EXPECT_EQ(bytesOf(f.showFile()), before);
