@@ -40,6 +40,16 @@ const char kExport[] =
     "R-01-00001;Rex;Border Collie;8;Ann;Lee;ann@example.com;L1A - Sunday - Run 2\r\n"
     "R-08-00008;Pip;Pug;;Cy;Dunn;cy@example.com;Puppy - Sunday\r\n";
 
+// A file of the test's own, as an entry service would send it.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
 int rowOf(const QTableWidget* table, const QString& text)
 {
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -55,12 +65,7 @@ TEST(ImportEntriesWindow, FromTheFileThroughTheMappingAndThePreviewToTheShow)
 {
     ShowFixture f(weekend());
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("entries.csv"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kExport);
-    }
+    const QString path = writeFile(dir, QStringLiteral("entries.csv"), kExport);
     {
         TImportEntriesForm form(f.dm, f.prompter);
         showActive(form);
@@ -132,12 +137,7 @@ TEST(ImportEntriesWindow, AFileThatIsNoExportIsRefusedWithItsFault)
 {
     ShowFixture f(weekend());
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("notes.csv"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("just a line of text\n");
-    }
+    const QString path = writeFile(dir, QStringLiteral("notes.csv"), "just a line of text\n");
     TImportEntriesForm form(f.dm, f.prompter);
     showActive(form);
     f.prompter.answerOpenFile(path);
@@ -153,14 +153,10 @@ TEST(ImportEntriesWindow, CancelDuringTheImportLeavesTheShowAsItWas)
 {
     ShowFixture f(weekend());
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("many.csv"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("AKC No.;Dog's Name;Breed;First;Last;E-mail;Classes\r\n");
-        for (int i = 0; i < 40; ++i)
-            file.write(QStringLiteral("R-30-%1;Dog %1;Pug;Al;Bo;al@example.com;Puppy - Sunday\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8());
-    }
+    QByteArray rows = "AKC No.;Dog's Name;Breed;First;Last;E-mail;Classes\r\n";
+    for (int i = 0; i < 40; ++i)
+        rows += QStringLiteral("R-30-%1;Dog %1;Pug;Al;Bo;al@example.com;Puppy - Sunday\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+    const QString path = writeFile(dir, QStringLiteral("many.csv"), rows);
     QFile show(f.showFile());
     ASSERT_TRUE(show.open(QIODevice::ReadOnly));
     const QByteArray before = show.readAll();
