@@ -32,8 +32,8 @@ def current(name):
     return list(dbfread.DBF(paths[0], encoding="cp1252", char_decode_errors="strict")) if paths else []
 
 
-def write_old(name, spec, rows):
-    table = dbf.Table(os.path.join(old, name), spec, codepage="cp1252")
+def write_old(name, fields, rows):
+    table = dbf.Table(os.path.join(old, name), fields, codepage="cp1252")
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(row)
