@@ -13,11 +13,17 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-QString chooseHelpFolder(const QString& programFolder, const QString& fallbackFolder)
+QString chooseHelpFolder(const QString& programFolder, const QString& installedFolder, const QString& fallbackFolder)
 {
     const QString beside = programFolder + QStringLiteral("/help");
     if (QFileInfo(beside).isDir())
         return beside;
+    if (!installedFolder.isEmpty()) {
+        // Cleaned, so a missing document is reported as /usr/share/..., not /usr/bin/../share/...
+        const QString installed = QDir::cleanPath(QDir(programFolder).filePath(installedFolder));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
     if (!fallbackFolder.isEmpty() && QFileInfo(fallbackFolder).isDir())
         return fallbackFolder;
     return beside;
@@ -25,12 +31,17 @@ QString chooseHelpFolder(const QString& programFolder, const QString& fallbackFo
 
 QString helpFolder()
 {
+#ifdef QUINDLE_INSTALLED_HELP_DIR
+    const QString installed = QString::fromUtf8(QUINDLE_INSTALLED_HELP_DIR);
+#else
+    const QString installed;
+#endif
 #ifdef QUINDLE_SOURCE_HELP_DIR
     const QString fallback = QString::fromUtf8(QUINDLE_SOURCE_HELP_DIR);
 #else
     const QString fallback;
 #endif
-    return chooseHelpFolder(QCoreApplication::applicationDirPath(), fallback);
+    return chooseHelpFolder(QCoreApplication::applicationDirPath(), installed, fallback);
 }
 
 bool isHelpName(const QString& name)

@@ -12,12 +12,14 @@
 
 class QTextEdit;
 
-// The help/ folder beside the program; when there is none (running from a build folder that
-// has no copy), the source tree's help/ folder the build was made from.
+// The help/ folder beside the program; else, for an installed program, the help folder of
+// the installation (share/quindle/help beside its bin folder); when there is neither (running
+// from a build folder that has no copy), the source tree's help/ folder the build was made from.
 QString helpFolder();
 // The rule behind helpFolder(): programFolder + "/help" when that folder exists, otherwise
-// fallbackFolder when it exists, otherwise programFolder + "/help" all the same.
-QString chooseHelpFolder(const QString& programFolder, const QString& fallbackFolder);
+// installedFolder (a path relative to programFolder, ignored when empty) when it exists,
+// otherwise fallbackFolder when it exists, otherwise programFolder + "/help" all the same.
+QString chooseHelpFolder(const QString& programFolder, const QString& installedFolder, const QString& fallbackFolder);
 
 // A bare file name that stays inside the help folder: not empty, no "/" or "\", no "..".
 bool isHelpName(const QString& name);

@@ -146,11 +146,42 @@ TEST(HelpDocuments, TheFolderBesideTheProgramComesFirst)
     QTemporaryDir program;
     QTemporaryDir source;
     const QString beside = program.filePath(QStringLiteral("help"));
-    EXPECT_EQ(chooseHelpFolder(program.path(), source.path()), source.path());
-    EXPECT_EQ(chooseHelpFolder(program.path(), source.filePath(QStringLiteral("gone"))), beside);
-    EXPECT_EQ(chooseHelpFolder(program.path(), QString()), beside);
+    EXPECT_EQ(chooseHelpFolder(program.path(), QString(), source.path()), source.path());
+    EXPECT_EQ(chooseHelpFolder(program.path(), QString(), source.filePath(QStringLiteral("gone"))), beside);
+    EXPECT_EQ(chooseHelpFolder(program.path(), QString(), QString()), beside);
     ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("help")));
-    EXPECT_EQ(chooseHelpFolder(program.path(), source.path()), beside);
+    EXPECT_EQ(chooseHelpFolder(program.path(), QString(), source.path()), beside);
+}
+
+TEST(HelpDocuments, AnInstalledProgramReadsTheFolderOfItsInstallation)
+{
+    // prefix/bin/quindle with its documents in prefix/share/quindle/help.
+    enum class Found { Beside, Installed, Source };
+    const struct {
+        const char* what;
+        bool beside;
+        bool installed;
+        Found found;
+    } cases[] = {
+        {"installed, before the source tree", false, true, Found::Installed},
+        {"a copy beside the program first", true, true, Found::Beside},
+        {"no installation: the source tree", false, false, Found::Source},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir prefix;
+        QTemporaryDir source;
+        const QString bin = prefix.filePath(QStringLiteral("bin"));
+        const QString installed = prefix.filePath(QStringLiteral("share/quindle/help"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        if (c.beside)
+            ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/help")));
+        if (c.installed)
+            ASSERT_TRUE(QDir().mkpath(installed));
+        const QString expected = c.found == Found::Beside      ? bin + QStringLiteral("/help")
+                                 : c.found == Found::Installed ? installed
+                                                               : source.path();
+        EXPECT_EQ(chooseHelpFolder(bin, QStringLiteral("../share/quindle/help"), source.path()), expected) << c.what;
+    }
 }
 
 TEST(HelpDocuments, ShowDocumentRunsAModalWindow)
