@@ -33,12 +33,43 @@ QString resolveProgramFolder(const HomeSources& sources)
     }
     if (!sources.envHome.isEmpty())
         return withoutSlash(QDir(sources.envHome).absolutePath());
-    if (!sources.executableFolder.isEmpty() && QFileInfo(sources.executableFolder).isWritable())
+    // An installed program (<prefix>/bin beside <prefix>/share/quindle) never keeps data in the
+    // system's folder, even for a user who may write there.
+    const bool installed = QFileInfo(sources.executableFolder + QStringLiteral("/../share/quindle")).isDir();
+    if (!sources.executableFolder.isEmpty() && !installed && QFileInfo(sources.executableFolder).isWritable())
         return withoutSlash(sources.executableFolder);
     const QString data = sources.xdgDataHome.isEmpty()
                              ? withSlash(sources.userHome) + QStringLiteral(".local/share")
                              : sources.xdgDataHome;
     return withSlash(data) + QStringLiteral("quindle");
+}
+
+QString showFileArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--home")) {
+            ++i;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("-")))
+            return arg;
+    }
+    return QString();
+}
+
+QString programFolderOfShow(const QString& showPath)
+{
+    const QFileInfo file(showPath);
+    const QDir shows = file.absoluteDir();
+    if (shows.dirName().compare(QLatin1String("shows"), Qt::CaseInsensitive) != 0)
+        return QString();
+    QDir program = shows;
+    if (!program.cdUp())
+        return QString();
+    const bool isProgramFolder = QFileInfo(fileInFolder(program.absolutePath(), QStringLiteral("userdata"))).isDir()
+                                 || QFileInfo(fileInFolder(program.absolutePath(), QStringLiteral("gendefs.ini"))).isFile();
+    return isProgramFolder ? withoutSlash(program.absolutePath()) : QString();
 }
 
 QString resolveProgramFolder(const QStringList& arguments)

@@ -23,6 +23,15 @@ QString resolveProgramFolder(const HomeSources& sources);
 // The same from this process's own arguments and environment.
 QString resolveProgramFolder(const QStringList& arguments);
 
+// The show file the program is asked to open on its command line ("quindle FILE.dbf", as a
+// desktop's "open with" gives it): the first argument that is no option and no option's value.
+// Empty when there is none.
+QString showFileArgument(const QStringList& arguments);
+// The program folder a show file belongs to: the folder above the "shows" folder it lies in,
+// when that holds a userdata folder or a gendefs.ini. Absolute, without a trailing "/"; empty
+// for a file anywhere else.
+QString programFolderOfShow(const QString& showPath);
+
 class Folders {
 public:
     // programFolder: an absolute path, with or without a trailing "/".

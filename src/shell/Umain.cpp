@@ -3,6 +3,7 @@
 #include "entry/Uorders.h"
 
 #include "data/Udatamod.h"
+#include "data/Udemo.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
@@ -55,6 +56,10 @@
 #include "ui/Uwinpos.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QCloseEvent>
 #include <QActionGroup>
 #include <QDialog>
@@ -176,17 +181,24 @@ TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     entries_ = new TDataSource(dm_.TzDbf1, this);
 
     centre_ = new QStackedWidget(this);
-    auto* picture = new QLabel(kCaption, centre_);
+    auto* front = new QWidget(centre_);
+    auto* frontLayout = new QVBoxLayout(front);
+    frontLayout->addStretch(1);
+    auto* picture = new QLabel(kCaption, front);
     picture->setAlignment(Qt::AlignCenter);
     QFont big = picture->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     picture->setFont(big);
+    frontLayout->addWidget(picture);
+    firstStart_ = buildFirstStart(front);
+    frontLayout->addWidget(firstStart_, 0, Qt::AlignHCenter);
+    frontLayout->addStretch(1);
     panel_ = new TEntryPanel(dm_, prompter_, *entries_, centre_);
     // The owner dialog lives for the whole run, as the entry panel and the dog master share it.
     ownerEdit_ = new TOwnerEditForm(dm_, prompter_, this);
     panel_->setOwnerEditForm(ownerEdit_);
-    centre_->addWidget(picture);
+    centre_->addWidget(front);
     centre_->addWidget(panel_);
     setCentralWidget(centre_);
 
@@ -1229,10 +1241,61 @@ void TMainForm::updateTeamNumberLabel()
     }
 }
 
+QWidget* TMainForm::buildFirstStart(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    auto* words = new QLabel(QStringLiteral("This program folder holds no shows, dogs or owners yet.\n"
+                                            "Look around in a sample show first, or start on your own trial:"),
+                             box);
+    words->setAlignment(Qt::AlignCenter);
+    layout->addWidget(words);
+    const struct {
+        const char* caption;
+        void (TMainForm::*click)();
+    } ways[] = {{"Open the Sample Show", &TMainForm::SampleShowClick},
+                {"Enter the Club and Secretary…", &TMainForm::DefaultsClick},
+                {"Define a New Show…", &TMainForm::FileNew}};
+    for (const auto& way : ways) {
+        auto* b = new QPushButton(QString::fromUtf8(way.caption), box);
+        b->setObjectName(QString::fromUtf8(way.caption));
+        connect(b, &QPushButton::clicked, this, way.click);
+        layout->addWidget(b);
+    }
+    return box;
+}
+
+bool TMainForm::holdsNoData() const
+{
+    const auto empty = [](const dbf::TTzDbf& t) { return !t.Active() || t.RecordCount() == 0; };
+    return empty(dm_.Dogs) && empty(dm_.Owners) && empty(dm_.ShowDates)
+           && QDir(dm_.folders().shows()).entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files).isEmpty();
+}
+
+void TMainForm::SampleShowClick()
+{
+    // The sample lives in a folder of its own, beside the secretary's, made on first use.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quindle-demo");
+    QString show = findShowFile(Folders(folder), 1);
+    if (show.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const DemoResult demo = makeDemoFolder(folder, DemoOptions{}, prompter_);
+        QApplication::restoreOverrideCursor();
+        if (!demo.error.isEmpty()) {
+            prompter_.error(QStringLiteral("The sample show could not be made: ") + demo.error);
+            return;
+        }
+        show = demo.showFile;
+    }
+    if (!startProgram_(QCoreApplication::applicationFilePath(), {QStringLiteral("--home"), folder, show}))
+        prompter_.error(QStringLiteral("The sample show in %1 could not be opened in a window of its own.").arg(QDir::toNativeSeparators(folder)));
+}
+
 void TMainForm::enterNoShowState()
 {
     // The caption names the open show; with none, only the program.
     setWindowTitle(kCaption);
+    firstStart_->setVisible(holdsNoData());
     centre_->setCurrentIndex(0);
     navigator_->setEnabled(false);
     for (QPushButton* b : buttons_)
@@ -1356,29 +1419,33 @@ void TMainForm::FileOpen()
     request.mustExist = true;
     for (;;) {
         const std::optional<QString> path = prompter_.openFile(request);
-        if (!path)
+        if (!path || openShowPath(*path))
             return;
-        try {
-            const bool wasOpen = showIsOpen();
-            if (wasOpen)
-                detachEntries();
-            const Tdmod::OpenShow result = dm_.openShowFile(*path);
-            if (result == Tdmod::OpenShow::NotAShow) {
-                if (wasOpen)
-                    attachEntries();
-                continue;
-            }
-            if (result == Tdmod::OpenShow::Opened)
-                afterShowOpened();
-            else if (wasOpen)
-                attachEntries();
-        } catch (const dbf::DbfError& e) {
-            prompter_.error(QString::fromStdString(e.what()));
-            if (!showIsOpen())
-                enterNoShowState();
-        }
-        return;
     }
+}
+
+bool TMainForm::openShowPath(const QString& path)
+{
+    try {
+        const bool wasOpen = showIsOpen();
+        if (wasOpen)
+            detachEntries();
+        const Tdmod::OpenShow result = dm_.openShowFile(path);
+        if (result == Tdmod::OpenShow::NotAShow) {
+            if (wasOpen)
+                attachEntries();
+            return false;
+        }
+        if (result == Tdmod::OpenShow::Opened)
+            afterShowOpened();
+        else if (wasOpen)
+            attachEntries();
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
+        if (!showIsOpen())
+            enterNoShowState();
+    }
+    return true;
 }
 
 void TMainForm::FileClose()

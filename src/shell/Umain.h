@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QProcess>
 
 #include <functional>
 
@@ -57,6 +58,15 @@ public:
     // The show lifecycle.
     void FileNew();
     void FileOpen();
+    // Starts another program ("Open the Sample Show" starts the program on the sample folder);
+    // false when it could not be started. Tests put in one that records the call.
+    using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+    void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
+    // The first start: what a program folder without a secretary's data shows.
+    QWidget* firstStartPanel() const { return firstStart_; }
+    // Opens a show file as Open Existing Show does once one is chosen. False when it is not a
+    // show this folder's show dates define (told), so that another can be chosen.
+    bool openShowPath(const QString& path);
     void FileClose();
     // Orders, find, deletes and pack.
     void FindClick();
@@ -145,6 +155,11 @@ private:
     bool entrySettled();
     // Commands that need entries; false (after telling the user) when the show has none.
     bool hasEntries();
+    // The three ways on from a first start: the sample show, the defaults, a new show.
+    QWidget* buildFirstStart(QWidget* parent);
+    // No show, dog, owner or show date yet.
+    bool holdsNoData() const;
+    void SampleShowClick();
     // Commands that print for exhibitors need the club and secretary in the defaults.
     bool clubAndSecretaryKnown(bool warnOnlyForClub);
 
@@ -162,6 +177,10 @@ private:
     QLabel* teamNumberMode_ = nullptr;
     QList<QAction*> teamNumberLabels_;
     QStackedWidget* centre_ = nullptr;
+    QWidget* firstStart_ = nullptr;
+    ProgramStarter startProgram_ = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
     TEntryPanel* panel_ = nullptr;
     TOwnerEditForm* ownerEdit_ = nullptr;
     QString armbandsMode_;

@@ -28,10 +28,45 @@ TEST(ProgramFolder, ResolvedFromOptionThenEnvironmentThenExecutableThenDataFolde
     s.envHome.clear();
     EXPECT_EQ(resolveProgramFolder(s), exe.path());
 
+    // Installed: the program's folder is the system's, writable or not.
+    QDir(exe.path()).mkpath(QStringLiteral("usr/bin"));
+    QDir(exe.path()).mkpath(QStringLiteral("usr/share/quindle/help"));
+    s.executableFolder = exe.path() + QStringLiteral("/usr/bin");
+    EXPECT_EQ(resolveProgramFolder(s), QStringLiteral("/home/sec/.local/share/quindle"));
+
     s.executableFolder = QStringLiteral("/nonexistent/bin");
     EXPECT_EQ(resolveProgramFolder(s), QStringLiteral("/home/sec/.local/share/quindle"));
     s.xdgDataHome = QStringLiteral("/xdg");
     EXPECT_EQ(resolveProgramFolder(s), QStringLiteral("/xdg/quindle"));
+}
+
+TEST(ProgramFolder, AShowFileGivenOnTheCommandLineAndTheFolderItBelongsTo)
+{
+    const struct {
+        QStringList arguments;
+        const char* show;
+    } given[] = {
+        {{"quindle"}, ""},
+        {{"quindle", "--home", "/data/trials"}, ""},
+        {{"quindle", "--home", "/data/trials", "/x/shows/Show-00001-01-09-2027.dbf"}, "/x/shows/Show-00001-01-09-2027.dbf"},
+        {{"quindle", "--home=/d", "Show-00002-01-09-2027.dbf"}, "Show-00002-01-09-2027.dbf"},
+    };
+    for (const auto& g : given)
+        EXPECT_EQ(showFileArgument(g.arguments), QString::fromLatin1(g.show)) << g.arguments.join(QLatin1Char(' ')).toStdString();
+
+    TempHome home;
+    const QString inShows = home.writeFile(QStringLiteral("shows/Show-00001-01-09-2027.dbf"), "x");
+    home.writeFile(QStringLiteral("userdata/breeds.dbf"), "x");
+    EXPECT_EQ(programFolderOfShow(inShows), home.path());
+    TempHome settingsOnly;
+    const QString beside = settingsOnly.writeFile(QStringLiteral("SHOWS/Show-00001-01-09-2027.dbf"), "x");
+    settingsOnly.writeFile(QStringLiteral("gendefs.ini"), "[ClubInfo]\r\n");
+    EXPECT_EQ(programFolderOfShow(beside), settingsOnly.path());
+    // A show file copied anywhere else, or a shows folder of no program folder, belongs nowhere.
+    const QString loose = home.writeFile(QStringLiteral("Show-00001-01-09-2027.dbf"), "x");
+    EXPECT_TRUE(programFolderOfShow(loose).isEmpty());
+    TempHome bare;
+    EXPECT_TRUE(programFolderOfShow(bare.writeFile(QStringLiteral("shows/Show-00001-01-09-2027.dbf"), "x")).isEmpty());
 }
 
 TEST(ProgramFolder, FolderStringsEndInSlash)

@@ -1,4 +1,5 @@
 #include "ShowFixture.h"
+#include "data/Ufolders.h"
 #include "entry/Uentrypanel.h"
 #include "entry/Ushwgrid.h"
 #include "masters/Udogs.h"
@@ -130,6 +131,47 @@ TEST_F(MainFormSetup, TheEntryImportOpensItsWindowAndUndoSaysWhenThereIsNothingT
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("There is no import to take back in this show.")});
     EXPECT_TRUE(form->showIsOpen());
+}
+
+// A program folder with nothing of a secretary's in it offers the three ways on; the sample
+// show is made in a folder of its own and opened by a program of its own.
+TEST(MainFormFirstStart, AnEmptyFolderOffersTheSampleTheDefaultsAndANewShow)
+{
+    TempHome home;
+    TempHome data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    ScriptedPrompter prompter;
+    Tdmod dm(home.path(), prompter);
+    ASSERT_TRUE(dm.startUp());
+    TMainForm form(dm, prompter);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_FALSE(form.firstStartPanel()->isHidden());
+    QStringList started;
+    form.setProgramStarter([&started](const QString& program, const QStringList& arguments) {
+        started << program << arguments;
+        return true;
+    });
+    auto* sample = form.firstStartPanel()->findChild<QPushButton*>(QStringLiteral("Open the Sample Show"));
+    ASSERT_NE(sample, nullptr);
+    QTest::mouseClick(sample, Qt::LeftButton);
+    qunsetenv("XDG_DATA_HOME");
+    const QString folder = data.path() + QStringLiteral("/quindle-demo");
+    const QString show = findShowFile(Folders(folder), 1);
+    ASSERT_FALSE(show.isEmpty());
+    EXPECT_EQ(started, QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("--home"), folder, show}));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    // The secretary's own folder is not touched.
+    EXPECT_TRUE(findShowFile(dm.folders(), 1).isEmpty());
+    EXPECT_FALSE(form.firstStartPanel()->isHidden());
+    for (const char* other : {"Enter the Club and Secretary…", "Define a New Show…"})
+        EXPECT_NE(form.firstStartPanel()->findChild<QPushButton*>(QString::fromUtf8(other)), nullptr) << other;
+}
+
+TEST_F(MainFormSetup, AFolderWithAShowShowsNoFirstStart)
+{
+    form->FileClose();
+    EXPECT_TRUE(form->firstStartPanel()->isHidden());
 }
 
 TEST_F(MainFormSetup, WithNoShowTheDogMasterOpensAndTheShowCommandsAreOff)
