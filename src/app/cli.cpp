@@ -667,6 +667,19 @@ int assignTeamNumbers(const QStringList& args)
     return 0;
 }
 
+// Names the document a print or list command wrote (--pdf, --rtf or --txt), so that a script
+// or the secretary sees where it went.
+void reportWritten(const QStringList& args)
+{
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--pdf") || args.at(i) == QLatin1String("--rtf") || args.at(i) == QLatin1String("--txt")) {
+            const QFileInfo written(args.at(i + 1));
+            if (written.isFile())
+                std::cout << "Wrote " << QDir::toNativeSeparators(written.absoluteFilePath()).toStdString() << "\n";
+        }
+    }
+}
+
 // One command; what it cannot do it says and answers 1 (2 for a call it does not understand).
 int run(const QString& command, const QStringList& args, int argc, char* argv[])
 {
@@ -712,7 +725,10 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return command == QLatin1String("print") ? print(args) : list(args);
+        const int result = command == QLatin1String("print") ? print(args) : list(args);
+        if (result == 0)
+            reportWritten(args);
+        return result;
     }
     return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
 }

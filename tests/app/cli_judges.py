@@ -28,6 +28,8 @@ for order, key in orders.items():
     if run.returncode != 0:
         failures.append(f"{order}: exit {run.returncode}: {run.stderr.strip()}")
         continue
+    if run.stdout.splitlines() != [f"Wrote {os.path.abspath(out)}"]:
+        failures.append(f"{order}: the listing written is not named: {run.stdout!r}")
     with open(out, encoding="utf-8") as f:
         lines = [line for line in f.read().splitlines() if line.strip()]
     want = [f"{j['FIRST'].strip()} {j['LAST'].strip()}" for j in sorted(judges, key=key)]
@@ -49,6 +51,8 @@ pdf = os.path.join(work, "judge-labels.pdf")
 run = subprocess.run([cli, "print", "judge-labels", "--home", home, "--pdf", pdf], capture_output=True, text=True)
 if run.returncode != 0:
     failures.append(f"judge-labels: exit {run.returncode}: {run.stderr.strip()}")
+elif run.stdout.splitlines() != [f"Wrote {os.path.abspath(pdf)}"]:
+    failures.append(f"judge-labels: the document written is not named: {run.stdout!r}")
 else:
     words = label_names(pdf)
     want = [f"{j['FIRST'].strip()} {j['LAST'].strip()}" for j in by_name]
