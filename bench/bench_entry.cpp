@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -25,12 +26,36 @@
 
 namespace {
 
+// Copies the show's entries, in turn, until it holds `entries`: a show larger than a sample can
+// be. Only this setup goes without the flush after each record.
+void growShow(Tdmod& dm, int entries)
+{
+    dbf::TTzDbf& t = dm.TzDbf1;
+    const dbf::TTzDbf::Event flush = t.AfterPost;
+    t.AfterPost = nullptr;
+    const int sample = t.RecordCount();
+    for (int rec = sample; rec < entries; ++rec) {
+        const int from = rec % sample + 1;
+        t.Append();
+        for (int field = 1; field <= t.FieldCount(); ++field)
+            t.SetString(t.Field(field), t.Peek(field, from));
+        t.SetString("arm", std::to_string(rec + 101));
+        t.Post();
+    }
+    t.FlushDbf();
+    t.AfterPost = flush;
+    dm.computeDayTotals();
+}
+
+// One entry edited and saved in a show of range(0) entries, as the entry desk saves it: what a
+// secretary waits for after each Save, which should not grow with the show.
 void BM_SaveEntryWithDogMaster(benchmark::State& state)
 {
+    const int entries = static_cast<int>(state.range(0));
     QTemporaryDir home;
     SilentPrompter prompter;
     DemoOptions options;
-    options.entries = 5000;
+    options.entries = std::min(entries, kMaxDemoEntries);
     const DemoResult demo = makeDemoFolder(home.path(), options, prompter);
     if (!demo.error.isEmpty()) {
         state.SkipWithError(qPrintable(demo.error));
@@ -39,6 +64,7 @@ void BM_SaveEntryWithDogMaster(benchmark::State& state)
     Tdmod dm(home.path(), prompter);
     dm.startUp();
     dm.openShowFile(demo.showFile);
+    growShow(dm, entries);
     int rec = 0;
     for (auto _ : state) {
         rec = rec % dm.TzDbf1.RecordCount() + 1;
@@ -287,7 +313,7 @@ void BM_OnlineImportPreview(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SaveEntryWithDogMaster)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SaveEntryWithDogMaster)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_OnlineImportPreviewAndWrite)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OnlineImportPreview)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

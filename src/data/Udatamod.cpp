@@ -290,6 +290,8 @@ Tdmod::OpenShow Tdmod::openShowFile(const QString& path)
     entryAutoEdit = true;
     TzDbf1.SetHideDeletedRecs(false);
     TzDbf1.First();
+    // Counted once here; every change of an entry keeps them in step from now on.
+    computeDayTotals();
     return OpenShow::Opened;
 }
 
@@ -346,6 +348,21 @@ void Tdmod::computeDayTotals()
         entry.setRecNo(rec);
         codes::addToDayTotals(entry, dayTotals);
     }
+}
+
+codes::DayTotals Tdmod::entryDayTotals(int recNo) const
+{
+    codes::DayTotals totals{};
+    if (TzDbf1.Active() && recNo >= 1 && recNo <= TzDbf1.RecordCount() && TzDbf1.Peek(0, recNo) != "*")
+        codes::addToDayTotals(StoredEntry(TzDbf1, recNo), totals);
+    return totals;
+}
+
+void Tdmod::adjustDayTotals(const codes::DayTotals& before, int recNo)
+{
+    const codes::DayTotals after = entryDayTotals(recNo);
+    for (std::size_t day = 0; day < dayTotals.size(); ++day)
+        dayTotals[day] += after[day] - before[day];
 }
 
 // --- Look-ups ------------------------------------------------------------------------------------

@@ -104,6 +104,12 @@ public:
 
     // Counts the ticked class runs per day over the entries not marked deleted.
     void computeDayTotals();
+    // What one stored entry adds to the day totals: nothing when it is marked deleted.
+    codes::DayTotals entryDayTotals(int recNo) const;
+    // Keeps the day totals in step with a change to one entry without counting them all again:
+    // before is what the entry added before the change (entryDayTotals then; nothing for an
+    // entry just added).
+    void adjustDayTotals(const codes::DayTotals& before, int recNo);
 
     // --- Look-ups ------------------------------------------------------------------------------
     QString clubName();

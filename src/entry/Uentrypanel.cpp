@@ -1045,10 +1045,13 @@ void TEntryPanel::DeleteClick()
     dbf::TTzDbf& t = dm_.TzDbf1;
     if (!t.Active() || editing())
         return;
+    // With deleted entries hidden, the table moves off the entry it marks.
+    const int rec = t.RecNo();
+    const codes::DayTotals before = dm_.entryDayTotals(rec);
     if (!toggleDeleteMark(t, prompter_))
         return;
     showDeletedLook();
-    dm_.computeDayTotals();
+    dm_.adjustDayTotals(before, rec);
     updateDayCaptions();
     entries_.refresh();
     emit dayTotalsChanged();

@@ -212,6 +212,7 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         dm.prompter().information(kNoHeight);
         return false;
     }
+    codes::DayTotals before{};
     try {
         if (request.automaticTeamNumbers && text(entry, "arm").trimmed().isEmpty())
             set(entry, "arm", freeAutomaticTeamNumber(entry, request.adding, request.teamNumberStep));
@@ -235,7 +236,9 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         const int recNo = request.adding ? entry.RecordCount() + 1 : entry.RecNo();
         set(entry, "srtkey", codes::entrySortCode(EditedEntry(entry), recNo, dm.prompter()));
         const std::set<std::string> cleared = clearedDogFields(entry, request.adding);
+        before = request.adding ? codes::DayTotals{} : dm.entryDayTotals(entry.RecNo());
         entry.Post();
+        dm.adjustDayTotals(before, entry.RecNo());
         if (memory.dogChanged || memory.dogIsNew)
             writeDogMaster(dm, memory, cleared);
     } catch (const dbf::DbfError& e) {
@@ -243,8 +246,6 @@ bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request)
         return false;
     }
     memory.ownerPicked = false;
-    if (request.recountDayTotals)
-        dm.computeDayTotals();
     return true;
 }
 

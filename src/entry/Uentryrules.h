@@ -74,13 +74,11 @@ struct SaveRequest {
     QString ownerFirst, ownerLast;   // the name boxes, written to the owner when it was picked
     bool automaticTeamNumbers = false;
     int teamNumberStep = 1;
-    // Off for a run of saves that recounts the day totals once at its end.
-    bool recountDayTotals = true;
 };
 // Saves the entry being edited or added: the jump-height check (false, after telling the
 // user, when it fails), the picked owner's name, show number, automatic team number, food and
 // height, sort code, the post, the dog master write-back when the dog changed, and the day
-// totals. The entry stays current.
+// totals (kept in step with this entry's change, not counted again). The entry stays current.
 bool saveEntry(Tdmod& dm, EntryMemory& memory, const SaveRequest& request);
 
 }  // namespace entryrules

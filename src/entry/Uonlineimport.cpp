@@ -957,8 +957,6 @@ bool restoreShow(Tdmod& dm, const QString& showPath, const QByteArray& kept)
     dm.TzDbf1.Close();
     const bool written = saveWholeFile(showPath, kept);
     const bool opened = dm.openShowFile(showPath) == Tdmod::OpenShow::Opened;
-    if (opened)
-        dm.computeDayTotals();
     return written && opened;
 }
 
@@ -1005,13 +1003,12 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
     dm.openDogs();
     dm.openOwners();
     std::map<QString, QString> madeOwners;
-    // The numbering preferences are read once; the day totals are counted once at the end.
+    // The numbering preferences are read once.
     const GenDefs settings = dm.settings();
     entryrules::SaveRequest preferences;
     preferences.adding = true;
     preferences.automaticTeamNumbers = teamNumberMode(settings.armbands(defaults::kArmbandsMode)) == TeamNumberMode::Input;
     preferences.teamNumberStep = settings.armbandIncrement();
-    preferences.recountDayTotals = false;
     const int total = preview.importable();
     int done = 0;
     try {
@@ -1034,7 +1031,6 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
         summary.entries = 0;
         return summary;
     }
-    dm.computeDayTotals();
     if (progress)
         progress(total, total);
     dm.settings().ini().replaceSection(kLastImport, {{QStringLiteral("Show"), QFileInfo(showPath).fileName()},

@@ -1370,7 +1370,6 @@ void TMainForm::afterShowOpened()
     enterShowOpenState();
     setWindowTitle(kCaption + QStringLiteral("  --  Show Date of ") + dm_.currentShowDate);
     entries_->setAutoEdit(dm_.entryAutoEdit);
-    dm_.computeDayTotals();
     panel_->layoutDayPages();
     dm_.TzDbf1.SetHideDeletedRecs(false);
     dm_.TzDbf1.First();

@@ -1,8 +1,11 @@
 #include "ShowFixture.h"
+#include "data/Unavigate.h"
 #include "data/Utoday.h"
 #include "entry/Uentryrules.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace entryrules;
 using namespace picklists;
@@ -129,6 +132,59 @@ TEST(EntrySave, HeightIsCompulsoryForTheClassesThatNeedIt)
     EXPECT_EQ(f.dm.TzDbf1.AsString("srtkey"), "L21A ");
     EXPECT_EQ(f.dm.TzDbf1.AsInteger("shownum"), 1);
     EXPECT_EQ(f.dm.dayTotals[0], 2);
+}
+
+// The day totals are kept in step with each change, never counted again: after each step of
+// adds, class changes, deletes, undeletes, an edit of a deleted entry and a pack, they are what
+// a full count gives.
+TEST(EntrySave, TheDayTotalsKeepInStepWithEveryChange)
+{
+    ShowPlan plan;
+    plan.days = 2;
+    plan.entries = {entry(QStringLiteral("101"), QStringLiteral("Lee"), {QStringLiteral("D1L1AR1"), QStringLiteral("D2L1AR1")}),
+                    entry(QStringLiteral("102"), QStringLiteral("Cole"), {QStringLiteral("D1LPR1")})};
+    ShowFixture f(plan);
+    dbf::TTzDbf& t = f.dm.TzDbf1;
+    EntryMemory memory;
+    const auto edit = [&](int rec, const QStringList& on, const QStringList& off) {
+        t.Go(rec);
+        t.Edit();
+        for (const QString& c : on)
+            t.SetBoolean(c.toStdString(), true);
+        for (const QString& c : off)
+            t.SetBoolean(c.toStdString(), false);
+        return saveEntry(f.dm, memory, SaveRequest{});
+    };
+    const auto toggle = [&](int rec) {
+        t.Go(rec);
+        const codes::DayTotals before = f.dm.entryDayTotals(rec);
+        const bool done = toggleDeleteMark(t, f.prompter);
+        f.dm.adjustDayTotals(before, rec);
+        return done;
+    };
+    const struct {
+        const char* step;
+        std::function<bool()> run;
+        codes::DayTotals want;
+    } steps[] = {
+        {"add", [&] { startEntry(f.dm, QStringLiteral("R-01-00003"), {QStringLiteral("D1L1AR2"), QStringLiteral("D2LPR1")});
+                      return saveEntry(f.dm, memory, adding()); }, {3, 2, 0, 0}},
+        {"classes changed", [&] { return edit(1, {QStringLiteral("D2L1AR2")}, {QStringLiteral("D1L1AR1")}); }, {2, 3, 0, 0}},
+        {"nothing of the classes changed", [&] { return edit(2, {}, {}); }, {2, 3, 0, 0}},
+        {"deleted", [&] { return toggle(3); }, {1, 2, 0, 0}},
+        {"a deleted entry edited", [&] { return edit(3, {QStringLiteral("D1L1AR1")}, {}); }, {1, 2, 0, 0}},
+        {"undeleted", [&] { return toggle(3); }, {3, 3, 0, 0}},
+        {"deleted again and packed", [&] { return toggle(2) && (t.Pack(), true); }, {2, 3, 0, 0}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        f.prompter.answerMessage(QLatin1Char('O'));  // OK to a delete or restore question
+        ASSERT_TRUE(s.run());
+        EXPECT_EQ(f.dm.dayTotals, s.want);
+        const codes::DayTotals kept = f.dm.dayTotals;
+        f.dm.computeDayTotals();
+        EXPECT_EQ(f.dm.dayTotals, kept);
+    }
 }
 
 TEST(EntrySave, AutomaticTeamNumbersWhenTheBoxIsBlank)

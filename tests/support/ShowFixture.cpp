@@ -139,8 +139,11 @@ ShowFixture::ShowFixture(const ShowPlan& plan)
     }
     if (!plan.open)
         dm.closeShow();
-    if (dm.TzDbf1.Active())
+    if (dm.TzDbf1.Active()) {
+        // The entries were written past the entry desk: counted as opening the show counts them.
+        dm.computeDayTotals();
         dm.TzDbf1.First();
+    }
     prompter.clear();
 }
 
