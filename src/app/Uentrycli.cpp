@@ -36,7 +36,8 @@ onlineimport::Mapping mappingFor(Tdmod& dm, const QString& name, const csvfile::
         }
     }
     const std::vector<ClassTarget> targets = classTargets(dm);
-    for (const QString& text : classTexts(table, mapping)) {
+    for (const ClassText& named : classTexts(table, mapping)) {
+        const QString& text = named.text;
         if (mapping.classes.contains(text))
             continue;
         const QString field = guessClass(text, dm, targets);

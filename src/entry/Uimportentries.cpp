@@ -288,16 +288,7 @@ void TImportEntriesForm::fillColumns(const Mapping& mapping)
 void TImportEntriesForm::fillClasses(const Mapping& mapping)
 {
     filling_ = true;
-    Mapping withColumns = mapping;
-    const QStringList texts = classTexts(*table_, withColumns);
-    // How many rows name each class text.
-    std::map<QString, int> rows;
-    const Mapping columnsOnly{mapping.name, mapping.columns, {}};
-    for (const QStringList& row : table_->rows) {
-        csvfile::CsvTable one{table_->header, {row}, {0}, table_->separator, table_->encoding};
-        for (const QString& text : classTexts(one, columnsOnly))
-            ++rows[text];
-    }
+    const std::vector<ClassText> texts = classTexts(*table_, mapping);
     // What the tables showed before is kept for the texts they showed.
     std::map<QString, QString> shown;
     for (int r = 0; r < classes_->rowCount(); ++r) {
@@ -305,10 +296,10 @@ void TImportEntriesForm::fillClasses(const Mapping& mapping)
             shown[classes_->item(r, 0)->text()] = choice->currentData().toString();
     }
     classes_->setRowCount(static_cast<int>(texts.size()));
-    for (int r = 0; r < texts.size(); ++r) {
-        const QString& text = texts.at(r);
+    for (int r = 0; r < classes_->rowCount(); ++r) {
+        const QString& text = texts[static_cast<std::size_t>(r)].text;
         classes_->setItem(r, 0, new QTableWidgetItem(text));
-        classes_->setItem(r, 1, new QTableWidgetItem(QString::number(rows[text])));
+        classes_->setItem(r, 1, new QTableWidgetItem(QString::number(texts[static_cast<std::size_t>(r)].rows)));
         auto* choice = new QComboBox(classes_);
         choice->addItem(QStringLiteral("(not entered)"), QString());
         for (const ClassTarget& target : targets_)

@@ -527,19 +527,24 @@ QString guessClass(const QString& classText, Tdmod& dm, const std::vector<ClassT
     return runs.size() == 1 ? runs.front() : QString();
 }
 
-QStringList classTexts(const csvfile::CsvTable& table, const Mapping& mapping)
+std::vector<ClassText> classTexts(const csvfile::CsvTable& table, const Mapping& mapping)
 {
     QStringList faults;
     const Columns columns = columnsOf(table, mapping, faults);
-    QStringList texts;
-    std::set<QString> seen;
+    std::vector<ClassText> texts;
+    std::map<QString, std::size_t> at;
     for (const QStringList& row : table.rows) {
+        std::set<QString> inRow;
         for (const int c : columns.classes) {
             if (c >= row.size())
                 continue;
             for (const QString& text : splitClasses(row.at(c))) {
-                if (seen.insert(text).second)
-                    texts << text;
+                if (!inRow.insert(text).second)
+                    continue;
+                const auto [it, added] = at.emplace(text, texts.size());
+                if (added)
+                    texts.push_back({text, 0});
+                ++texts[it->second].rows;
             }
         }
     }

@@ -83,9 +83,13 @@ std::vector<ClassTarget> classTargets(Tdmod& dm);
 // when the text leaves any of them open.
 QString guessClass(const QString& classText, Tdmod& dm, const std::vector<ClassTarget>& targets);
 
-// The class texts a file holds under a mapping, in the order first seen. A class cell may hold
-// several, one a line or parted by ";" or "|".
-QStringList classTexts(const csvfile::CsvTable& table, const Mapping& mapping);
+// The class texts a file holds under a mapping, in the order first seen, each with the number
+// of rows that name it. A class cell may hold several, one a line or parted by ";" or "|".
+struct ClassText {
+    QString text;
+    int rows = 0;
+};
+std::vector<ClassText> classTexts(const csvfile::CsvTable& table, const Mapping& mapping);
 
 // --- Saved mappings --------------------------------------------------------------------------
 QStringList savedMappingNames(const GenDefs& settings);
