@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -400,91 +401,221 @@ TableStructure readStructure(const std::string& path)
 
 // --- Tags ------------------------------------------------------------------------------------
 
+// A tag keeps its records in key order and, by record number, the first eight bytes of each
+// key; the rest of a key is worked out from its record when those bytes do not settle a
+// comparison. So a tag costs 12 bytes a record whatever its key length, and an open table
+// takes little more memory than its file.
 struct TTzDbf::Tag {
+    static constexpr std::size_t kHead = 8;
+
     std::string name;  // upper case
     TagDef def;
     KeyExpr expr;
     std::size_t keyLen;
-    std::string keys;             // one key per record, by record number
-    std::vector<unsigned> order;  // record numbers in tag order
+    const TTzDbf& table;
+    std::vector<std::uint64_t> heads;  // first key bytes, big-endian, by record number
+    std::vector<unsigned> order;       // record numbers in tag order
+    mutable std::string scratch;       // one key
 
-    Tag(const TagDef& d, KeyExpr e)
-        : name(upperUtf8(d.name)), def(d), expr(std::move(e)), keyLen(static_cast<std::size_t>(expr.width()))
+    // A key to place among the tag's records: its bytes, its head and its record.
+    struct Probe {
+        const char* key;
+        std::uint64_t head;
+        unsigned rec;
+    };
+
+    Tag(const TagDef& d, KeyExpr e, const TTzDbf& t)
+        : name(upperUtf8(d.name)), def(d), expr(std::move(e)), keyLen(static_cast<std::size_t>(expr.width())), table(t),
+          scratch(keyLen, ' ')
     {
     }
 
-    const char* key(unsigned rec) const { return keys.data() + (rec - 1) * keyLen; }
+    void keyInto(unsigned rec, char* out) const { expr.evaluateInto(table.record(static_cast<int>(rec)), static_cast<int>(rec), out); }
 
-    // Ascending by key then record number; a descending tag is that order reversed.
-    bool before(unsigned a, unsigned b) const
+    // Ascending by key then record number: <0 when rec comes before the probe, 0 when it is the
+    // probe's own record.
+    int compare(unsigned rec, const Probe& p) const
     {
-        const int c = std::memcmp(key(a), key(b), keyLen);
-        const bool less = c < 0 || (c == 0 && a < b);
-        const bool greater = c > 0 || (c == 0 && a > b);
-        return def.descending ? greater : less;
+        if (rec == p.rec)
+            return 0;
+        const std::uint64_t head = heads[rec - 1];
+        int c = head < p.head ? -1 : (head > p.head ? 1 : 0);
+        if (c == 0 && keyLen > kHead) {
+            keyInto(rec, scratch.data());
+            c = std::memcmp(scratch.data() + kHead, p.key + kHead, keyLen - kHead);
+        }
+        return c != 0 ? c : (rec < p.rec ? -1 : 1);
     }
 
-    void computeKey(const TTzDbf& t, unsigned rec)
+    // Compares the start of rec's key with want (want.size() <= keyLen).
+    int compareStart(unsigned rec, std::string_view want) const
     {
-        expr.evaluateInto(t.record(static_cast<int>(rec)), static_cast<int>(rec), keys.data() + (rec - 1) * keyLen);
+        char head[kHead];
+        for (std::size_t i = 0; i < kHead; ++i)
+            head[i] = static_cast<char>(heads[rec - 1] >> (8 * (kHead - 1 - i)));
+        const int c = std::memcmp(head, want.data(), std::min(kHead, want.size()));
+        if (c != 0 || want.size() <= kHead)
+            return c;
+        keyInto(rec, scratch.data());
+        return std::memcmp(scratch.data() + kHead, want.data() + kHead, want.size() - kHead);
     }
 
-    void build(const TTzDbf& t)
-    {
-        const auto n = static_cast<unsigned>(t.count_);
-        keys.assign(n * keyLen, ' ');
-        order.resize(n);
-        for (unsigned rec = 1; rec <= n; ++rec)
-            computeKey(t, rec);
-        std::iota(order.begin(), order.end(), 1U);
-        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return before(a, b); });
-    }
-
-    std::size_t posOf(unsigned rec) const
+    // Where the probe goes in the tag; a descending tag is the ascending order reversed.
+    std::size_t placeOf(const Probe& p) const
     {
         return static_cast<std::size_t>(
-            std::lower_bound(order.begin(), order.end(), rec, [this](unsigned a, unsigned b) { return before(a, b); })
+            std::lower_bound(order.begin(), order.end(), p,
+                             [this](unsigned rec, const Probe& probe) {
+                                 const int c = compare(rec, probe);
+                                 return def.descending ? c > 0 : c < 0;
+                             })
             - order.begin());
     }
 
+    // Where rec stands, found by the key it was placed with: that of the record image.
+    std::size_t find(unsigned rec, const char* image) const
+    {
+        std::string key(keyLen, ' ');
+        expr.evaluateInto(image, static_cast<int>(rec), key.data());
+        const std::size_t at = placeOf({key.data(), headOf(key.data()), rec});
+        if (at < order.size() && order[at] == rec)
+            return at;
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), rec) - order.begin());
+    }
+
+    // Puts every record in order. keys gets every whole key, by record number, for whoever
+    // wants them while they are at hand (the index file).
+    void build(std::string& keys)
+    {
+        const auto n = static_cast<unsigned>(table.count_);
+        keys.resize(n * keyLen);
+        heads.resize(n);
+        order.resize(n);
+        constexpr unsigned kAhead = 16;  // records read ahead, so the memory is not waited for
+        for (unsigned rec = 1; rec <= n; ++rec) {
+            if (rec + kAhead <= n)
+                __builtin_prefetch(table.record(static_cast<int>(rec + kAhead)));
+            char* key = keys.data() + (rec - 1) * keyLen;
+            keyInto(rec, key);
+            heads[rec - 1] = headOf(key);
+        }
+        std::iota(order.begin(), order.end(), 1U);
+        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) {
+            return heads[a - 1] < heads[b - 1] || (heads[a - 1] == heads[b - 1] && a < b);
+        });
+        if (keyLen > kHead) {
+            std::vector<std::pair<std::uint64_t, unsigned>> pairs;
+            for (std::size_t i = 0; i < n;) {
+                std::size_t j = i + 1;
+                while (j < n && heads[order[j] - 1] == heads[order[i] - 1])
+                    ++j;
+                sortRun(i, j, kHead, keys, pairs);
+                i = j;
+            }
+        }
+        if (def.descending)
+            std::reverse(order.begin(), order.end());
+    }
+
+    // The eight key bytes from offset on, big-endian, with zeros past the key's end.
+    std::uint64_t headAt(const char* key, std::size_t offset) const
+    {
+        std::uint64_t head = 0;
+        for (std::size_t i = offset; i < offset + kHead; ++i)
+            head = (head << 8) | (i < keyLen ? static_cast<unsigned char>(key[i]) : 0U);
+        return head;
+    }
+
+    std::uint64_t headOf(const char* key) const { return headAt(key, 0); }
+
+    // Sorts order[from, to), whose keys agree in their first offset bytes and which is in record
+    // order, eight key bytes at a time: whole machine words are compared, never key bytes.
+    void sortRun(std::size_t from, std::size_t to, std::size_t offset, const std::string& keys,
+                 std::vector<std::pair<std::uint64_t, unsigned>>& pairs)
+    {
+        for (; offset < keyLen && to - from > 1; offset += kHead) {
+            pairs.clear();
+            bool same = true;
+            for (std::size_t k = from; k < to; ++k) {
+                const unsigned rec = order[k];
+                pairs.emplace_back(headAt(keys.data() + (rec - 1) * keyLen, offset), rec);
+                same = same && pairs.back().first == pairs.front().first;
+            }
+            if (same)
+                continue;  // all alike here: still in record order, on to the next bytes
+            std::sort(pairs.begin(), pairs.end());
+            std::vector<std::pair<std::size_t, std::size_t>> ties;
+            for (std::size_t i = 0; i < pairs.size();) {
+                std::size_t j = i + 1;
+                while (j < pairs.size() && pairs[j].first == pairs[i].first)
+                    ++j;
+                if (j - i > 1)
+                    ties.emplace_back(from + i, from + j);
+                i = j;
+            }
+            for (std::size_t k = 0; k < pairs.size(); ++k)
+                order[from + k] = pairs[k].second;
+            for (const auto& [first, last] : ties)
+                sortRun(first, last, offset + kHead, keys, pairs);
+            return;
+        }
+    }
+
+    std::size_t posOf(unsigned rec) const { return find(rec, table.record(static_cast<int>(rec))); }
+
     void insert(unsigned rec)
     {
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(posOf(rec)), rec);
+        std::string key(keyLen, ' ');
+        keyInto(rec, key.data());
+        heads[rec - 1] = headOf(key.data());
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(placeOf({key.data(), heads[rec - 1], rec})), rec);
     }
 
-    void erase(unsigned rec) { order.erase(order.begin() + static_cast<std::ptrdiff_t>(posOf(rec))); }
-
-    void append(const TTzDbf& t, unsigned rec)
+    // Takes rec out; image is its record as it was when it was placed.
+    void erase(unsigned rec, const char* image)
     {
-        keys.resize(rec * keyLen, ' ');
-        computeKey(t, rec);
+        const std::size_t at = find(rec, image);
+        if (at < order.size())
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    void append(unsigned rec)
+    {
+        heads.resize(rec);
         insert(rec);
     }
 
-    void update(const TTzDbf& t, unsigned rec)
+    // rec's record changed from the image before.
+    void update(unsigned rec, const char* before)
     {
-        std::string old(key(rec), keyLen);
-        computeKey(t, rec);
-        if (old == std::string_view(key(rec), keyLen))
+        std::string old(keyLen, ' ');
+        expr.evaluateInto(before, static_cast<int>(rec), old.data());
+        keyInto(rec, scratch.data());
+        if (std::memcmp(old.data(), scratch.data(), keyLen) == 0)
             return;
-        std::string now(key(rec), keyLen);
-        std::memcpy(keys.data() + (rec - 1) * keyLen, old.data(), keyLen);
-        erase(rec);
-        std::memcpy(keys.data() + (rec - 1) * keyLen, now.data(), keyLen);
+        erase(rec, before);
         insert(rec);
     }
 
-    MdxTag forIndexFile() const
+    // The tag as the index file names it, without its keys.
+    MdxTag described() const
     {
         MdxTag m;
         m.name = name;
         m.expression = def.expression;
         m.descending = def.descending;
         m.keyLength = static_cast<int>(keyLen);
-        m.keys.reserve(order.size() * keyLen);
-        for (unsigned rec : order)
-            m.keys.append(key(rec), keyLen);
-        m.recNos = order;
+        m.count = static_cast<std::size_t>(table.count_);
+        return m;
+    }
+
+    MdxTag forIndexFile() const
+    {
+        MdxTag m = described();
+        m.entry = [this](std::size_t i, char* key) {
+            keyInto(order[i], key);
+            return order[i];
+        };
         return m;
     }
 };
@@ -933,10 +1064,55 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
     if (!Active())
         fail(fileName_, "is not open");
     std::vector<std::unique_ptr<Tag>> built;
+    std::vector<MdxTag> layout;
     for (const TagDef& def : tags) {
-        auto tag = std::make_unique<Tag>(def, KeyExpr::parse(def.expression, fields_));
-        tag->build(*this);
-        built.push_back(std::move(tag));
+        built.push_back(std::make_unique<Tag>(def, KeyExpr::parse(def.expression, fields_), *this));
+        layout.push_back(built.back()->described());
+    }
+    // Each tag goes into the new index file as soon as it is built, while its whole keys are at
+    // hand, so no more than one tag's keys are held at a time. The new file replaces the old
+    // one only once it is whole. One that cannot be written (a full disk) costs the file, not
+    // the table: the tags live on in memory.
+    std::unique_ptr<MdxWriter> out;
+    std::string fault;
+    auto lose = [&](const DbfError& e) {
+        fault = e.fault();
+        out.reset();
+    };
+    if (!indexFile.empty()) {
+        try {
+            out = std::make_unique<MdxWriter>(indexFile, fs::path(fileName_).stem().string(),
+                                              static_cast<unsigned char>(header_[29]), layout);
+        } catch (const DbfError& e) {
+            lose(e);
+        }
+    }
+    std::string keys;
+    std::size_t widest = 0;
+    for (const auto& tag : built)
+        widest = std::max(widest, tag->keyLen);
+    keys.reserve(static_cast<std::size_t>(count_) * widest);
+    for (const auto& tag : built) {
+        tag->build(keys);
+        if (!out)
+            continue;
+        try {
+            out->writeTag([&](std::size_t i, char* key) {
+                const unsigned rec = tag->order[i];
+                std::memcpy(key, keys.data() + (rec - 1) * tag->keyLen, tag->keyLen);
+                return rec;
+            });
+        } catch (const DbfError& e) {
+            lose(e);
+        }
+    }
+    std::string().swap(keys);
+    if (out) {
+        try {
+            out->commit();
+        } catch (const DbfError& e) {
+            lose(e);
+        }
     }
     tags_ = std::move(built);
     order_ = nullptr;
@@ -945,15 +1121,10 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
     pos_ = posOf(cur_);
     if (indexFile.empty())
         return;
-    // The new file replaces the old one only once it is whole. One that cannot be written
-    // (a full disk) costs the file, not the table: the tags live on in memory.
-    indexDirty_ = true;
-    try {
-        writeIndexFile();
-    } catch (const DbfError& e) {
-        openReport_.push_back("the index file " + fileLabel(indexFile) + " could not be saved (" + e.fault()
+    indexDirty_ = !out;
+    if (!out)
+        openReport_.push_back("the index file " + fileLabel(indexFile) + " could not be saved (" + fault
                               + "); the orders are kept in memory until the table is closed");
-    }
 }
 
 void TTzDbf::writeIndexFile()
@@ -1009,7 +1180,9 @@ std::string TTzDbf::CurrentKey() const
 {
     if (!order_ || cur_ == 0)
         return {};
-    return text_.toUtf8(std::string_view(order_->key(static_cast<unsigned>(cur_)), order_->keyLen));
+    std::string key(order_->keyLen, ' ');
+    order_->keyInto(static_cast<unsigned>(cur_), key.data());
+    return text_.toUtf8(key);
 }
 
 // --- Moving ------------------------------------------------------------------------------------
@@ -1188,11 +1361,11 @@ int TTzDbf::findIn(const Tag& tag, std::string_view key) const
     const std::string_view want = key.substr(0, kMaxFindLength);
     // The keys beginning with want form one run in either direction; find where it starts.
     auto outside = [&](unsigned rec) {
-        const int c = std::memcmp(tag.key(rec), want.data(), want.size());
+        const int c = tag.compareStart(rec, want);
         return tag.def.descending ? c > 0 : c < 0;
     };
     for (auto it = std::partition_point(tag.order.begin(), tag.order.end(), outside); it != tag.order.end(); ++it) {
-        if (std::memcmp(tag.key(*it), want.data(), want.size()) != 0)
+        if (tag.compareStart(*it, want) != 0)
             return -1;
         if (visible(static_cast<int>(*it)))
             return static_cast<int>(it - tag.order.begin());
@@ -1454,11 +1627,11 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
         data_.append(buffer_);
         count_ = recNo;
         for (auto& t : tags_)
-            t->append(*this, static_cast<unsigned>(recNo));
+            t->append(static_cast<unsigned>(recNo));
     } else {
         std::memcpy(record(recNo), buffer_.data(), static_cast<std::size_t>(recLen_));
         for (auto& t : tags_)
-            t->update(*this, static_cast<unsigned>(recNo));
+            t->update(static_cast<unsigned>(recNo), before.data());
     }
     indexDirty_ = indexDirty_ || !tags_.empty();
     try {
@@ -1481,8 +1654,8 @@ void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
     if (appended) {
         forgetJournal();
         for (auto& t : tags_) {
-            t->erase(static_cast<unsigned>(recNo));
-            t->keys.resize(static_cast<std::size_t>(recNo - 1) * t->keyLen);
+            t->erase(static_cast<unsigned>(recNo), record(recNo));
+            t->heads.resize(static_cast<std::size_t>(recNo - 1));
         }
         count_ = recNo - 1;
         data_.resize(static_cast<std::size_t>(count_) * static_cast<std::size_t>(recLen_));
@@ -1492,9 +1665,10 @@ void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
         if (!ec && std::fseek(file_, 0, SEEK_END) == 0)
             std::fputc(kEndMark, file_);
     } else {
+        const std::string now(record(recNo), static_cast<std::size_t>(recLen_));
         std::memcpy(record(recNo), before.data(), before.size());
         for (auto& t : tags_)
-            t->update(*this, static_cast<unsigned>(recNo));
+            t->update(static_cast<unsigned>(recNo), now.data());
         try {
             journal(recNo);
             writeRecord(recNo);
@@ -1567,8 +1741,9 @@ void TTzDbf::RecallRec()
 
 void TTzDbf::rebuildTags()
 {
+    std::string keys;
     for (auto& t : tags_)
-        t->build(*this);
+        t->build(keys);
     indexDirty_ = indexDirty_ || !tags_.empty();
 }
 
@@ -1694,7 +1869,7 @@ int TTzDbf::AppendFrom(const std::string& path)
     writeHeader();
     for (auto& t : tags_)
         for (int rec = first; rec <= count_; ++rec)
-            t->append(*this, static_cast<unsigned>(rec));
+            t->append(static_cast<unsigned>(rec));
     indexDirty_ = indexDirty_ || !tags_.empty();
     return n;
 }

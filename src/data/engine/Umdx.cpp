@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -103,7 +103,8 @@ bool isNameChar(char c, bool first)
 }
 
 // Everything about one tag's place in the file, worked out before a byte is written so the
-// whole file can be laid out in one buffer.
+// whole file can go out in one pass. Nodes go bottom-up in page order after the tag header,
+// so every child's page is known before its parent is written and the root ends up last.
 struct TagPlan {
     std::string name;          // upper case
     std::size_t headerPage = 0;
@@ -111,11 +112,20 @@ struct TagPlan {
     std::size_t maxKeys = 0;   // per node
     std::size_t leafCount = 0;
     std::size_t nodeCount = 0;  // leaves and interior nodes together
+
+    std::size_t firstLeaf() const { return headerPage + kPagesPerBlock; }
+    std::size_t lastLeaf() const { return headerPage + kPagesPerBlock * leafCount; }
+    std::size_t root() const { return headerPage + kPagesPerBlock * nodeCount; }
 };
 
 std::size_t itemLengthOf(int keyLength)
 {
     return (static_cast<std::size_t>(keyLength) + 4 + 3) / 4 * 4;
+}
+
+std::string labelOf(const MdxTag& tag)
+{
+    return "tag \"" + tag.name + "\"";
 }
 
 void validate(const std::string& path, const std::string& dataFileName, const std::vector<MdxTag>& tags)
@@ -129,7 +139,7 @@ void validate(const std::string& path, const std::string& dataFileName, const st
 
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const MdxTag& tag = tags[i];
-        const std::string label = "tag \"" + tag.name + "\"";
+        const std::string label = labelOf(tag);
         if (tag.name.empty() || tag.name.size() > kMaxTagName)
             fail(path, label + ": a tag name has 1 to 10 characters");
         for (std::size_t c = 0; c < tag.name.size(); ++c) {
@@ -146,15 +156,6 @@ void validate(const std::string& path, const std::string& dataFileName, const st
             fail(path, label + ": the key expression holds a NUL byte");
         if (tag.keyLength <= 0 || tag.keyLength > kMaxKeyLength)
             fail(path, label + ": key length " + std::to_string(tag.keyLength) + " is outside 1..100");
-        if (tag.keys.size() != static_cast<std::size_t>(tag.keyLength) * tag.recNos.size())
-            fail(path, label + ": " + std::to_string(tag.keys.size()) + " key bytes for " +
-                           std::to_string(tag.recNos.size()) + " records of key length " +
-                           std::to_string(tag.keyLength));
-        for (const unsigned recNo : tag.recNos) {
-            // Records count from 1; a 0 would point a key at no record.
-            if (recNo == 0)
-                fail(path, label + ": record number 0");
-        }
     }
 }
 
@@ -176,8 +177,7 @@ std::vector<TagPlan> planTags(const std::vector<MdxTag>& tags, std::size_t& page
         plan.name = upperAscii(tag.name);
         plan.itemLength = itemLengthOf(tag.keyLength);
         plan.maxKeys = (kBlock - 12) / plan.itemLength;
-        const std::size_t keys = tag.recNos.size();
-        plan.leafCount = keys == 0 ? 1 : (keys + plan.maxKeys - 1) / plan.maxKeys;
+        plan.leafCount = tag.count == 0 ? 1 : (tag.count + plan.maxKeys - 1) / plan.maxKeys;
         plan.nodeCount = plan.leafCount;
         for (std::size_t level = plan.leafCount; level > 1;) {
             level = nodesAbove(level, plan.maxKeys);
@@ -191,43 +191,109 @@ std::vector<TagPlan> planTags(const std::vector<MdxTag>& tags, std::size_t& page
     return plans;
 }
 
+// The file under construction: a temporary file beside the target, written front to back,
+// which replaces the target only when commit() finds it whole. Dropped unfinished, it goes.
+class FileOut {
+public:
+    explicit FileOut(const std::string& path) : path_(path), temp_(path + ".~tmp")
+    {
+        file_ = std::fopen(temp_.c_str(), "wb");
+        if (file_ == nullptr)
+            fail(path, "cannot create the temporary file " + std::filesystem::path(temp_).filename().string());
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    }
+    ~FileOut()
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+            std::remove(temp_.c_str());
+        }
+    }
+    FileOut(const FileOut&) = delete;
+    FileOut& operator=(const FileOut&) = delete;
+
+    void put(const std::string& bytes)
+    {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+            fail(path_, "writing the index failed (disk full?)");
+    }
+
+    void commit()
+    {
+        const bool flushed = std::fflush(file_) == 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!flushed || !closed) {
+            std::remove(temp_.c_str());
+            fail(path_, "writing the index failed (disk full?)");
+        }
+        std::error_code ec;
+        std::filesystem::rename(temp_, path_, ec);
+        if (ec) {
+            std::remove(temp_.c_str());
+            fail(path_, "cannot replace the index: " + ec.message());
+        }
+    }
+
+private:
+    std::string path_;
+    std::string temp_;
+    std::FILE* file_ = nullptr;
+};
+
+void writeTagHeader(std::string& block, const MdxTag& tag, const TagPlan& plan, const Date& date)
+{
+    putU32(block, 0, plan.root());
+    putU32(block, 4, plan.nodeCount * kPagesPerBlock);
+    putU8(block, 8, tag.descending ? 0x18 : 0x10);
+    block[9] = 'C';
+    putU8(block, 11, 0x1B);
+    putU16(block, 12, static_cast<std::size_t>(tag.keyLength));
+    putU16(block, 14, plan.maxKeys);
+    putU16(block, 18, plan.itemLength);
+    putU8(block, 20, 1);
+    std::memcpy(&block[kExpressionAt], tag.expression.data(), tag.expression.size());
+    putU8(block, 246, tag.count == 0 ? 0 : 1);
+    putU32(block, 248, plan.firstLeaf());
+    putU32(block, 252, plan.lastLeaf());
+    putDate(block, 257, date);
+}
+
 struct NodeRef {
     std::size_t page = 0;
     std::size_t lastKey = 0;  // index of the largest key below this node
 };
 
-struct BuiltTree {
-    std::size_t root = 0;
-    std::size_t firstLeaf = 0;
-    std::size_t lastLeaf = 0;
-};
-
-// Nodes go bottom-up in page order after the tag header, so every child's page is known
-// before its parent is written; the root ends up last.
-BuiltTree buildTree(std::string& buf, const MdxTag& tag, const TagPlan& plan)
+// The tag's header block, its leaves, then each level of interior nodes up to the root.
+void writeTagBlocks(FileOut& out, const std::string& path, const MdxTag& tag, const MdxWriter::Entry& entry,
+                    const TagPlan& plan, const Date& date)
 {
-    const std::size_t keyLength = static_cast<std::size_t>(tag.keyLength);
-    const std::size_t keyCount = tag.recNos.size();
-    std::size_t page = plan.headerPage + kPagesPerBlock;
+    if (tag.count > 0 && !entry)
+        fail(path, labelOf(tag) + ": " + std::to_string(tag.count) + " keys and nothing to read them from");
+    std::string block(kBlock, '\0');
+    writeTagHeader(block, tag, plan, date);
+    out.put(block);
 
+    std::size_t page = plan.firstLeaf();
     std::vector<NodeRef> level;
     level.reserve(plan.leafCount);
     for (std::size_t leaf = 0; leaf < plan.leafCount; ++leaf) {
         const std::size_t first = leaf * plan.maxKeys;
-        const std::size_t count = std::min(plan.maxKeys, keyCount - first);
-        const std::size_t at = page * kPage;
-        putU32(buf, at, count);
+        const std::size_t count = std::min(plan.maxKeys, tag.count - first);
+        block.assign(kBlock, '\0');
+        putU32(block, 0, count);
         for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t entry = at + kNodeHeader + k * plan.itemLength;
-            putU32(buf, entry, tag.recNos[first + k]);
-            std::memcpy(&buf[entry + 4], tag.keys.data() + (first + k) * keyLength, keyLength);
+            const std::size_t at = kNodeHeader + k * plan.itemLength;
+            const unsigned recNo = entry(first + k, &block[at + 4]);
+            // Records count from 1; a 0 would point a key at no record.
+            if (recNo == 0)
+                fail(path, labelOf(tag) + ": record number 0");
+            putU32(block, at, recNo);
         }
+        out.put(block);
         level.push_back({page, count == 0 ? 0 : first + count - 1});
         page += kPagesPerBlock;
     }
-    BuiltTree built;
-    built.firstLeaf = plan.headerPage + kPagesPerBlock;
-    built.lastLeaf = page - kPagesPerBlock;
 
     while (level.size() > 1) {
         // Spreading the children evenly keeps every interior node at two or more children,
@@ -241,44 +307,23 @@ BuiltTree buildTree(std::string& buf, const MdxTag& tag, const TagPlan& plan)
         for (std::size_t n = 0; n < nodes; ++n) {
             const std::size_t children = base + (n < larger ? 1 : 0);
             const std::size_t keys = children - 1;
-            const std::size_t at = page * kPage;
-            putU32(buf, at, keys);
+            block.assign(kBlock, '\0');
+            putU32(block, 0, keys);
             for (std::size_t k = 0; k < keys; ++k) {
                 const NodeRef& c = level[child + k];
-                const std::size_t entry = at + kNodeHeader + k * plan.itemLength;
-                putU32(buf, entry, c.page);
-                std::memcpy(&buf[entry + 4], tag.keys.data() + c.lastKey * keyLength, keyLength);
+                const std::size_t at = kNodeHeader + k * plan.itemLength;
+                putU32(block, at, c.page);
+                entry(c.lastKey, &block[at + 4]);
             }
             const NodeRef& last = level[child + keys];
-            putU32(buf, at + kNodeHeader + keys * plan.itemLength, last.page);
+            putU32(block, kNodeHeader + keys * plan.itemLength, last.page);
+            out.put(block);
             above.push_back({page, last.lastKey});
             child += children;
             page += kPagesPerBlock;
         }
         level = std::move(above);
     }
-    built.root = level.front().page;
-    return built;
-}
-
-void writeTagHeader(std::string& buf, const MdxTag& tag, const TagPlan& plan, const BuiltTree& tree,
-                    const Date& date)
-{
-    const std::size_t at = plan.headerPage * kPage;
-    putU32(buf, at + 0, tree.root);
-    putU32(buf, at + 4, plan.nodeCount * kPagesPerBlock);
-    putU8(buf, at + 8, tag.descending ? 0x18 : 0x10);
-    buf[at + 9] = 'C';
-    putU8(buf, at + 11, 0x1B);
-    putU16(buf, at + 12, static_cast<std::size_t>(tag.keyLength));
-    putU16(buf, at + 14, plan.maxKeys);
-    putU16(buf, at + 18, plan.itemLength);
-    putU8(buf, at + 20, 1);
-    std::memcpy(&buf[at + kExpressionAt], tag.expression.data(), tag.expression.size());
-    putU8(buf, at + 246, tag.recNos.empty() ? 0 : 1);
-    putU32(buf, at + 248, tree.firstLeaf);
-    putU32(buf, at + 252, tree.lastLeaf);
-    putDate(buf, at + 257, date);
 }
 
 // xBase programs find a tag by name through a binary tree threaded over the tag table: the
@@ -337,56 +382,74 @@ void writeTagEntry(std::string& buf, std::size_t index, const TagPlan& plan)
     buf[entry + 20] = 'C';
 }
 
-void replaceFile(const std::string& path, const std::string& bytes)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".~tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            fail(path, "cannot create the temporary file " + temp.filename().string());
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            fail(path, "writing the index failed (disk full?)");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        fail(path, "cannot replace the index: " + ec.message());
-    }
-}
-
 }  // namespace
 
-void writeMdx(const std::string& path, const std::string& dataFileName, unsigned char ldid,
-              const std::vector<MdxTag>& tags)
+struct MdxWriter::State {
+    std::string path;
+    std::vector<MdxTag> tags;
+    std::vector<TagPlan> plans;
+    Date date;
+    FileOut out;
+    std::size_t written = 0;
+
+    State(const std::string& p, std::vector<MdxTag> t, std::vector<TagPlan> pl, const Date& d)
+        : path(p), tags(std::move(t)), plans(std::move(pl)), date(d), out(p)
+    {
+    }
+};
+
+MdxWriter::MdxWriter(const std::string& path, const std::string& dataFileName, unsigned char ldid,
+                     const std::vector<MdxTag>& tags)
 {
     validate(path, dataFileName, tags);
 
     std::size_t pagesInFile = 0;
-    const std::vector<TagPlan> plans = planTags(tags, pagesInFile);
+    std::vector<TagPlan> plans = planTags(tags, pagesInFile);
     if (pagesInFile > std::numeric_limits<std::uint32_t>::max())
         fail(path, "the index would be larger than a page number can address");
 
     const Date date = today();
-    std::string buf(pagesInFile * kPage, '\0');
-    writeFileHeader(buf, dataFileName, ldid, tags.size(), pagesInFile, date);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        writeTagEntry(buf, i, plans[i]);
-        const BuiltTree tree = buildTree(buf, tags[i], plans[i]);
-        writeTagHeader(buf, tags[i], plans[i], tree, date);
-    }
-    writeNameTree(buf, plans);
+    std::string head(kHeaderPages * kPage, '\0');
+    writeFileHeader(head, dataFileName, ldid, tags.size(), pagesInFile, date);
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        writeTagEntry(head, i, plans[i]);
+    writeNameTree(head, plans);
 
-    replaceFile(path, buf);
+    std::vector<MdxTag> layout;
+    for (const MdxTag& tag : tags) {
+        layout.push_back(tag);
+        layout.back().entry = nullptr;
+    }
+    state_ = std::make_unique<State>(path, std::move(layout), std::move(plans), date);
+    state_->out.put(head);
+}
+
+MdxWriter::~MdxWriter() = default;
+
+void MdxWriter::writeTag(const Entry& entry)
+{
+    State& s = *state_;
+    if (s.written == s.tags.size())
+        fail(s.path, "every tag is written already");
+    writeTagBlocks(s.out, s.path, s.tags[s.written], entry, s.plans[s.written], s.date);
+    ++s.written;
+}
+
+void MdxWriter::commit()
+{
+    State& s = *state_;
+    if (s.written != s.tags.size())
+        fail(s.path, std::to_string(s.tags.size() - s.written) + " tags are not written yet");
+    s.out.commit();
+}
+
+void writeMdx(const std::string& path, const std::string& dataFileName, unsigned char ldid,
+              const std::vector<MdxTag>& tags)
+{
+    MdxWriter writer(path, dataFileName, ldid, tags);
+    for (const MdxTag& tag : tags)
+        writer.writeTag(tag.entry);
+    writer.commit();
 }
 
 }  // namespace dbf

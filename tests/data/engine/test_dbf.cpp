@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -447,6 +449,132 @@ TEST_F(Table, TagsByNameFindAndFindExact)
     t.SetOrderToTag("NAME");
     EXPECT_TRUE(t.FindExact("ZOË"));
     EXPECT_EQ(t.RecNo(), 5);
+}
+
+namespace {
+
+unsigned little(const std::string& b, std::size_t at, int bytes)
+{
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b.at(at + static_cast<std::size_t>(i)));
+    return v;
+}
+
+// The record numbers and keys in the leaves of tag i of an index file, leaf after leaf.
+std::vector<std::pair<int, std::string>> leavesOf(const std::string& mdx, std::size_t i)
+{
+    const std::string b = readBytes(mdx);
+    const std::size_t header = little(b, 544 + 32 * i, 4) * 512;
+    const unsigned keyLength = little(b, header + 12, 2), itemLength = little(b, header + 18, 2);
+    std::vector<std::pair<int, std::string>> out;
+    for (unsigned page = little(b, header + 248, 4); page <= little(b, header + 252, 4); page += 2) {
+        const std::size_t at = page * 512;
+        for (unsigned k = 0; k < little(b, at, 4); ++k) {
+            const std::size_t item = at + 8 + k * itemLength;
+            out.emplace_back(static_cast<int>(little(b, item, 4)), b.substr(item + 4, keyLength));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Long keys that agree in their first bytes (kennel names), keys alike to the last byte, blank
+// keys, a descending tag and one ending in the record number: every order and every Find holds
+// after the table is opened, through changes, and in the index file.
+TEST(TableOrders, LongKeysThatShareTheirStartKeepEveryOrderAndFind)
+{
+    EngineDir dir;
+    const std::string path = dir.file("dogs.dbf"), index = dir.file("dogs.mdx");
+    const std::vector<dbf::FieldDef> fields = {{"dog", 'C', 40, 0}, {"n", 'N', 3, 0}};
+    const std::vector<dbf::TagDef> tags = {{"DOG", "upper(dog)", false},
+                                           {"DOGDOWN", "dog+str(n,3)", true},
+                                           {"DOGREC", "upper(dog)+str(recno(),5)", false}};
+    const char* const starts[] = {"MACH2 Stonehaven's ", "MACH2 Stonehaven", "Ch ", "", "MACH2 Stonehaven's Bramble "};
+    std::mt19937 rng(11);
+    auto name = [&] {
+        std::string s = starts[rng() % 5];
+        const int tail = static_cast<int>(rng() % 4);
+        for (int i = 0; i < tail; ++i)
+            s += static_cast<char>("aBcD"[rng() % 4]);
+        return s;
+    };
+    TTzDbf t;
+    t.SetDbfFileName(path);
+    t.SetFieldDefs(fields);
+    auto openWithTags = [&] {
+        t.Open();
+        t.MakeIndex(index, tags);
+        t.SetIndexTo(index);
+    };
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::function<std::string(int)> keyOf[] = {
+        [&](int r) { return upper(t.Peek(1, r)); },
+        [&](int r) { return t.Peek(1, r) + t.Peek(2, r); },
+        [&](int r) {
+            char rec[8];
+            std::snprintf(rec, sizeof rec, "%5d", r);
+            return upper(t.Peek(1, r)) + rec;
+        },
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            SCOPED_TRACE(tags[i].name);
+            std::vector<std::pair<std::string, int>> rows;
+            for (int r = 1; r <= t.RecordCount(); ++r)
+                rows.emplace_back(keyOf[i](r), r);
+            std::sort(rows.begin(), rows.end());
+            if (tags[i].descending)
+                std::reverse(rows.begin(), rows.end());
+            t.SetOrderToTag(tags[i].name);
+            std::vector<std::pair<std::string, int>> walked;
+            for (t.First(); !t.Eof(); t.Next())
+                walked.emplace_back(t.CurrentKey(), t.RecNo());
+            ASSERT_EQ(walked, rows);
+            // Find lands on the first record of the run that begins with the text, for texts
+            // ending inside, at and past the first eight bytes.
+            for (std::size_t length : {3U, 8U, 12U, 19U, 30U}) {
+                for (std::size_t k = 0; k < rows.size(); k += 7) {
+                    const std::string want = rows[k].first.substr(0, length);
+                    const auto first = std::find_if(rows.begin(), rows.end(),
+                                                    [&](const auto& row) { return row.first.compare(0, length, want) == 0; });
+                    ASSERT_TRUE(t.Find(want)) << want;
+                    EXPECT_EQ(t.RecNo(), first->second) << want;
+                }
+            }
+        }
+    };
+    openWithTags();
+    for (int i = 0; i < 300; ++i) {
+        t.Append();
+        t.SetString("dog", name());
+        t.SetInteger("n", static_cast<int>(rng() % 3));
+        t.Post();
+    }
+    check("after appending");
+    for (int i = 0; i < 120; ++i) {
+        t.Go(static_cast<int>(rng() % 300) + 1);
+        t.SetString("dog", name());
+        t.Post();
+    }
+    check("after changing");
+    t.Close();
+    openWithTags();
+    check("built on opening");
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE(tags[i].name);
+        t.SetOrderToTag(tags[i].name);
+        std::vector<std::pair<int, std::string>> walked;
+        for (t.First(); !t.Eof(); t.Next())
+            walked.emplace_back(t.RecNo(), t.CurrentKey());
+        EXPECT_EQ(leavesOf(index, i), walked);
+    }
 }
 
 TEST_F(Table, PostWritesRecordAndHeaderAtOnce)

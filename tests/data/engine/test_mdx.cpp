@@ -236,39 +236,56 @@ std::string joined(const std::vector<std::string>& lines)
 // ---------------------------------------------------------------------------------------------
 // Inputs
 
-// Keys are zero-padded numbers, space-padded to the key length; when the key is too short for
-// distinct numbers the keys repeat, which a tag allows. Record numbers are scrambled so a key
-// paired with the wrong record shows.
-MdxTag makeTag(const std::string& name, int keyLength, std::size_t count, bool descending = false)
+// A tag whose keys and record numbers are held here, as the writer's caller would hand them out.
+MdxTag tagOf(const std::string& name, int keyLength, std::string keys, std::vector<unsigned> recNos,
+             bool descending = false)
 {
     MdxTag tag;
     tag.name = name;
     tag.expression = "UPPER(" + name + ")";
     tag.keyLength = keyLength;
     tag.descending = descending;
+    tag.count = recNos.size();
+    const auto length = static_cast<std::size_t>(keyLength);
+    tag.entry = [keys = std::move(keys), recNos = std::move(recNos), length](std::size_t i, char* key) {
+        std::copy_n(keys.data() + i * length, length, key);
+        return recNos.at(i);
+    };
+    return tag;
+}
+
+// Keys are zero-padded numbers, space-padded to the key length; when the key is too short for
+// distinct numbers the keys repeat, which a tag allows. Record numbers are scrambled so a key
+// paired with the wrong record shows.
+MdxTag makeTag(const std::string& name, int keyLength, std::size_t count, bool descending = false)
+{
     const int digits = std::min(keyLength, 9);
     std::size_t range = 1;
     for (int d = 0; d < digits; ++d)
         range *= 10;
-    tag.keys.reserve(count * static_cast<std::size_t>(keyLength));
+    std::string keys;
+    std::vector<unsigned> recNos;
+    keys.reserve(count * static_cast<std::size_t>(std::max(keyLength, 0)));
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t n = descending ? count - 1 - i : i;
         const std::size_t value = count <= range ? n : n * range / count;
         std::string key = std::to_string(value);
-        key.insert(0, static_cast<std::size_t>(digits) - key.size(), '0');
+        key.insert(0, static_cast<std::size_t>(std::max(digits - static_cast<int>(key.size()), 0)), '0');
         key.resize(static_cast<std::size_t>(keyLength), ' ');
-        tag.keys += key;
-        tag.recNos.push_back(static_cast<unsigned>((i * 7919) % 1000003 + 1));
+        keys += key;
+        recNos.push_back(static_cast<unsigned>((i * 7919) % 1000003 + 1));
     }
-    return tag;
+    return tagOf(name, keyLength, std::move(keys), std::move(recNos), descending);
 }
 
 std::vector<Entry> entriesOf(const MdxTag& tag)
 {
     std::vector<Entry> out;
-    const auto len = static_cast<std::size_t>(tag.keyLength);
-    for (std::size_t i = 0; i < tag.recNos.size(); ++i)
-        out.push_back({tag.keys.substr(i * len, len), tag.recNos[i]});
+    std::string key(static_cast<std::size_t>(tag.keyLength), '\0');
+    for (std::size_t i = 0; i < tag.count; ++i) {
+        const unsigned recNo = tag.entry(i, key.data());
+        out.push_back({key, recNo});
+    }
     return out;
 }
 
@@ -338,7 +355,7 @@ protected:
             EXPECT_EQ(t.itemLength, (static_cast<unsigned>(in.keyLength) + 4 + 3) / 4 * 4);
             EXPECT_EQ(t.maxKeys, (1024 - 12) / t.itemLength);
             EXPECT_EQ(t.expression, in.expression);
-            EXPECT_EQ(t.hasKeys, in.recNos.empty() ? 0u : 1u);
+            EXPECT_EQ(t.hasKeys, in.count == 0 ? 0u : 1u);
             EXPECT_EQ(t.sizePages, 2 * t.nodes);
             if (!t.leaves.empty()) {
                 EXPECT_EQ(t.firstLeaf, t.leaves.front());
@@ -406,12 +423,8 @@ TEST_F(Mdx, SeveralTagsShareOneFile)
 
 TEST_F(Mdx, SmallFileHasTheExpectedBytes)
 {
-    MdxTag tag;
-    tag.name = "dogname";
+    MdxTag tag = tagOf("dogname", 6, std::string("ADAMS ") + "BAKER ", {2, 1});
     tag.expression = "UPPER(DOGNAME)";
-    tag.keyLength = 6;
-    tag.keys = std::string("ADAMS ") + "BAKER ";
-    tag.recNos = {2, 1};
     writeMdx(target(), "Dogs", 0x03, {tag});
     const std::string b = readAll(target());
 
@@ -551,10 +564,11 @@ TEST_F(Mdx, InvalidInputIsRefusedAndTheOldFileKept)
         {"key length 0", [](std::string&, std::vector<MdxTag>& t) { t[0] = makeTag("CLASS", 0, 0); }},
         {"key length 101", [](std::string&, std::vector<MdxTag>& t) { t[0] = makeTag("CLASS", 101, 2); }},
         {"negative key length", [](std::string&, std::vector<MdxTag>& t) { t[0].keyLength = -10; }},
-        {"a key byte short", [](std::string&, std::vector<MdxTag>& t) { t[0].keys.pop_back(); }},
-        {"a key byte over", [](std::string&, std::vector<MdxTag>& t) { t[0].keys += ' '; }},
-        {"a record without a key", [](std::string&, std::vector<MdxTag>& t) { t[0].recNos.push_back(9); }},
-        {"record number 0", [](std::string&, std::vector<MdxTag>& t) { t[0].recNos[1] = 0; }},
+        {"keys and nothing to read them from", [](std::string&, std::vector<MdxTag>& t) { t[0].entry = nullptr; }},
+        {"record number 0 in the first leaf",
+         [](std::string&, std::vector<MdxTag>& t) { t[0] = tagOf("CLASS", 4, "AAAABBBB", {1, 0}); }},
+        {"record number 0 in a later tag, after the first was written",
+         [](std::string&, std::vector<MdxTag>& t) { t.push_back(tagOf("JUDGE", 4, "AAAABBBB", {0, 1})); }},
         {"tag name of 11", [](std::string&, std::vector<MdxTag>& t) { t[0].name = "ABCDEFGHIJK"; }},
         {"empty tag name", [](std::string&, std::vector<MdxTag>& t) { t[0].name.clear(); }},
         {"tag name with a space", [](std::string&, std::vector<MdxTag>& t) { t[0].name = "MY TAG"; }},
@@ -595,6 +609,32 @@ TEST_F(Mdx, UnwritableTargetThrowsAndLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(inside));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"FOLDER.MDX"});
+}
+
+TEST_F(Mdx, ATagAtATimeGivesTheSameFileAndNothingUntilCommitted)
+{
+    const std::vector<MdxTag> tags = {makeTag("CLASS", 10, 3000), makeTag("JUDGE", 30, 700, true)};
+    writeMdx(target(), "Classes", 0x03, tags);
+    const std::string whole = readAll(target());
+    const std::string old = "an older index";
+    {
+        std::ofstream(target(), std::ios::binary) << old;
+        MdxWriter writer(target(), "Classes", 0x03, tags);
+        writer.writeTag(tags[0].entry);
+        EXPECT_THROW(writer.commit(), DbfError) << "a tag is missing";
+        writer.writeTag(tags[1].entry);
+        EXPECT_THROW(writer.writeTag(tags[1].entry), DbfError) << "one tag too many";
+        EXPECT_EQ(readAll(target()), old);
+        writer.commit();
+    }
+    EXPECT_EQ(readAll(target()), whole);
+    {
+        std::ofstream(target(), std::ios::binary) << old;
+        MdxWriter dropped(target(), "Classes", 0x03, tags);
+        dropped.writeTag(tags[0].entry);
+    }
+    EXPECT_EQ(readAll(target()), old);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"CLASSES.MDX"});
 }
 
 TEST_F(Mdx, WritingOverAnExistingFileReplacesIt)
