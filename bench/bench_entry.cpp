@@ -5,6 +5,7 @@
 #include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
+#include "BenchGrow.h"
 #include "BenchPrompter.h"
 #include "entry/Uentryrules.h"
 #include "entry/Uonlineimport.h"
@@ -27,23 +28,10 @@
 namespace {
 
 // Copies the show's entries, in turn, until it holds `entries`: a show larger than a sample can
-// be. Only this setup goes without the flush after each record.
+// be.
 void growShow(Tdmod& dm, int entries)
 {
-    dbf::TTzDbf& t = dm.TzDbf1;
-    const dbf::TTzDbf::Event flush = t.AfterPost;
-    t.AfterPost = nullptr;
-    const int sample = t.RecordCount();
-    for (int rec = sample; rec < entries; ++rec) {
-        const int from = rec % sample + 1;
-        t.Append();
-        for (int field = 1; field <= t.FieldCount(); ++field)
-            t.SetString(t.Field(field), t.Peek(field, from));
-        t.SetString("arm", std::to_string(rec + 101));
-        t.Post();
-    }
-    t.FlushDbf();
-    t.AfterPost = flush;
+    growTable(dm.TzDbf1, entries, [](dbf::TTzDbf& t, int rec) { t.SetString("arm", std::to_string(rec + 101)); });
     dm.computeDayTotals();
 }
 
@@ -314,7 +302,7 @@ void BM_OnlineImportPreview(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SaveEntryWithDogMaster)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_OnlineImportPreviewAndWrite)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OnlineImportPreview)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnlineImportPreviewAndWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnlineImportPreview)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
-// The whole trial packet of a 4-day demo show to PDF, at 1,000 and at 5,000 entries: every
+// The whole trial packet of a 4-day demo show to PDF, at 500, 1,000 and 5,000 entries: every
 // report builder, label run and the renderer in turn, as `quindle-cli print trial-packet` runs
-// them. The two sizes show how the packet grows with the show.
+// them. The sizes show how the packet grows with the show.
 
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
@@ -43,7 +43,7 @@ void BM_TrialPacketToPdf(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TrialPacketToPdf)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TrialPacketToPdf)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
-// Printing a 5,000-entry show's documents to PDF: the team-number labels (the label run over
-// the page model, then the renderer) and the class counts (counting the entries into the work
-// table, the report writer, the renderer).
+// Printing a show's documents to PDF: the team-number labels (the label run over the page
+// model, then the renderer) and the class counts (counting the entries into the work table,
+// the report writer, the renderer), at 500 and at 5,000 entries.
 
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
@@ -16,17 +16,17 @@
 
 namespace {
 
-// A program folder with a 5,000-entry demo show open.
+// A program folder with a demo show of `entries` entries open.
 struct DemoShow {
     QTemporaryDir home;
     SilentPrompter prompter;
     Tdmod dm{home.path(), prompter};
     QString pdf = home.path() + QStringLiteral("/out.pdf");
 
-    DemoShow()
+    explicit DemoShow(int entries)
     {
         DemoOptions options;
-        options.entries = 5000;
+        options.entries = entries;
         const DemoResult demo = makeDemoFolder(home.path(), options, prompter);
         dm.startUp();
         dm.openShowFile(demo.showFile);
@@ -35,7 +35,7 @@ struct DemoShow {
 
 void BM_TeamLabelsToPdf(benchmark::State& state)
 {
-    DemoShow show;
+    DemoShow show(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QString error = writeLabelsPdf(show.dm, LabelKind::TeamNumbers, LabelOptions{}, show.pdf);
         if (!error.isEmpty()) {
@@ -48,7 +48,7 @@ void BM_TeamLabelsToPdf(benchmark::State& state)
 
 void BM_ClassCountsToPdf(benchmark::State& state)
 {
-    DemoShow show;
+    DemoShow show(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QString error = writeClassCountsPdf(show.dm, show.prompter, show.pdf);
         if (!error.isEmpty()) {
@@ -61,8 +61,8 @@ void BM_ClassCountsToPdf(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TeamLabelsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ClassCountsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TeamLabelsToPdf)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClassCountsToPdf)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,8 @@
-// Trial-day scoring on a 5,000-entry, 4-day demo show whose results table already holds every
-// class run of every day: Load Entries for one class of about 200 dogs (the first load, and a
-// load again), typing and saving one score through the grid's model, and Calculate Placings.
-// Saving a score and placing a class must stay far below what a typist notices (20 ms).
+// Trial-day scoring on a 4-day demo show whose results table already holds every class run of
+// every day: Load Entries for the class nearest 200 dogs (the first load, and a load again),
+// typing and saving one score through the grid's model, and Calculate Placings, in shows of
+// 500 and of 5,000 entries. Saving a score and placing a class must stay far below what a
+// typist notices (20 ms).
 
 #include "BenchPrompter.h"
 #include "data/Udatamod.h"
@@ -19,11 +20,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kEntries = 5000;
 constexpr int kWantedRows = 200;
 
 struct ScoredShow {
@@ -45,16 +46,18 @@ int visibleRows(dbf::TTzDbf& t)
     return n;
 }
 
-// Made once: every class run of every day loaded, then the one nearest 200 dogs loaded last.
-ScoredShow& show()
+// Made once for each size: every class run of every day loaded, then the one nearest 200 dogs
+// loaded last.
+ScoredShow& show(int entries)
 {
-    static std::unique_ptr<ScoredShow> made;
+    static std::map<int, std::unique_ptr<ScoredShow>> shows;
+    std::unique_ptr<ScoredShow>& made = shows[entries];
     if (made)
         return *made;
     made = std::make_unique<ScoredShow>();
     ScoredShow& s = *made;
     DemoOptions options;
-    options.entries = kEntries;
+    options.entries = entries;
     options.days = 4;
     const DemoResult demo = makeDemoFolder(s.home.path(), options, s.prompter);
     s.dm = std::make_unique<Tdmod>(s.home.path(), s.prompter);
@@ -98,7 +101,7 @@ ScoredShow& show()
 // The show, or nullptr after telling the run it could not be made.
 ScoredShow* ready(benchmark::State& state)
 {
-    ScoredShow& s = show();
+    ScoredShow& s = show(static_cast<int>(state.range(0)));
     if (s.dm && s.rows > 0)
         return &s;
     state.SkipWithError("the demo show could not be made");
@@ -197,10 +200,10 @@ void BM_CalculatePlacings(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LoadEntriesFirstTime)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_LoadEntriesAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveOneScore)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CalculatePlacings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEntriesFirstTime)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LoadEntriesAgain)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneScore)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculatePlacings)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

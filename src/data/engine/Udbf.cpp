@@ -407,6 +407,9 @@ TableStructure readStructure(const std::string& path)
 // takes little more memory than its file.
 struct TTzDbf::Tag {
     static constexpr std::size_t kHead = 8;
+    // Records or keys asked of the memory this far ahead of their use when they are read in an
+    // order of their own, so the reading does not wait on the memory for each one.
+    static constexpr unsigned kAhead = 16;
 
     std::string name;  // upper case
     TagDef def;
@@ -491,7 +494,6 @@ struct TTzDbf::Tag {
         keys.resize(n * keyLen);
         heads.resize(n);
         order.resize(n);
-        constexpr unsigned kAhead = 16;  // records read ahead, so the memory is not waited for
         for (unsigned rec = 1; rec <= n; ++rec) {
             if (rec + kAhead <= n)
                 __builtin_prefetch(table.record(static_cast<int>(rec + kAhead)));
@@ -499,12 +501,16 @@ struct TTzDbf::Tag {
             keyInto(rec, key);
             heads[rec - 1] = headOf(key);
         }
-        std::iota(order.begin(), order.end(), 1U);
-        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) {
-            return heads[a - 1] < heads[b - 1] || (heads[a - 1] == heads[b - 1] && a < b);
-        });
+        // Heads sorted side by side with their records, where sorting the records by looking
+        // their heads up would wait on the memory at every comparison.
+        std::vector<std::pair<std::uint64_t, unsigned>> pairs(n);
+        for (unsigned rec = 1; rec <= n; ++rec)
+            pairs[rec - 1] = {heads[rec - 1], rec};
+        std::sort(pairs.begin(), pairs.end());
+        for (unsigned i = 0; i < n; ++i)
+            order[i] = pairs[i].second;
+        std::vector<std::pair<std::uint64_t, unsigned>>().swap(pairs);
         if (keyLen > kHead) {
-            std::vector<std::pair<std::uint64_t, unsigned>> pairs;
             for (std::size_t i = 0; i < n;) {
                 std::size_t j = i + 1;
                 while (j < n && heads[order[j] - 1] == heads[order[i] - 1])
@@ -537,6 +543,8 @@ struct TTzDbf::Tag {
             pairs.clear();
             bool same = true;
             for (std::size_t k = from; k < to; ++k) {
+                if (k + kAhead < to)
+                    __builtin_prefetch(keys.data() + (order[k + kAhead] - 1) * keyLen + offset);
                 const unsigned rec = order[k];
                 pairs.emplace_back(headAt(keys.data() + (rec - 1) * keyLen, offset), rec);
                 same = same && pairs.back().first == pairs.front().first;
@@ -1098,6 +1106,8 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
             continue;
         try {
             out->writeTag([&](std::size_t i, char* key) {
+                if (i + Tag::kAhead < tag->order.size())
+                    __builtin_prefetch(keys.data() + (tag->order[i + Tag::kAhead] - 1) * tag->keyLen);
                 const unsigned rec = tag->order[i];
                 std::memcpy(key, keys.data() + (rec - 1) * tag->keyLen, tag->keyLen);
                 return rec;
