@@ -6,6 +6,7 @@
 #include "data/engine/Uplatform.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <numeric>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -401,6 +403,57 @@ TableStructure readStructure(const std::string& path)
 
 // --- Tags ------------------------------------------------------------------------------------
 
+namespace {
+
+// Eight bytes of a key, big-endian, and the key's record: what a tag's build sorts.
+struct HeadRec {
+    std::uint32_t high, low, rec;
+    std::uint64_t head() const { return (std::uint64_t{high} << 32) | low; }
+};
+
+// Sorts items by head; items with equal heads keep the order they came in. Many items are
+// sorted a byte at a time from the last (stable counting sorts into spare and back), which
+// takes time in step with their number and reads and writes memory front to back; bytes that
+// every head shares are passed over. A few items are sorted by comparison.
+void sortByHead(std::vector<HeadRec>& items, std::vector<HeadRec>& spare)
+{
+    constexpr std::size_t kCountingFrom = 512;
+    const std::size_t n = items.size();
+    if (n < kCountingFrom) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const HeadRec& a, const HeadRec& b) { return a.head() < b.head(); });
+        return;
+    }
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const HeadRec& item : items) {
+        const std::uint64_t head = item.head();
+        for (std::size_t byte = 0; byte < 8; ++byte)
+            ++counts[byte][(head >> (8 * byte)) & 0xFFU];
+    }
+    spare.resize(n);
+    for (std::size_t byte = 0; byte < 8; ++byte) {
+        std::array<std::size_t, 256>& next = counts[byte];
+        if (next[(items.front().head() >> (8 * byte)) & 0xFFU] == n)
+            continue;
+        std::size_t at = 0;
+        for (std::size_t& count : next)
+            at += std::exchange(count, at);
+        for (const HeadRec& item : items)
+            spare[next[(item.head() >> (8 * byte)) & 0xFFU]++] = item;
+        items.swap(spare);
+    }
+}
+
+// What building a tag needs for a while: every whole key, by record number, and room to sort.
+// Kept from tag to tag, so building several tags takes this memory once.
+struct BuildSpace {
+    std::string keys;
+    std::vector<HeadRec> items;
+    std::vector<HeadRec> spare;
+};
+
+}  // namespace
+
 // A tag keeps its records in key order and, by record number, the first eight bytes of each
 // key; the rest of a key is worked out from its record when those bytes do not settle a
 // comparison. So a tag costs 12 bytes a record whatever its key length, and an open table
@@ -486,10 +539,11 @@ struct TTzDbf::Tag {
         return static_cast<std::size_t>(std::find(order.begin(), order.end(), rec) - order.begin());
     }
 
-    // Puts every record in order. keys gets every whole key, by record number, for whoever
-    // wants them while they are at hand (the index file).
-    void build(std::string& keys)
+    // Puts every record in order. space.keys gets every whole key, by record number, for
+    // whoever wants them while they are at hand (the index file).
+    void build(BuildSpace& space)
     {
+        std::string& keys = space.keys;
         const auto n = static_cast<unsigned>(table.count_);
         keys.resize(n * keyLen);
         heads.resize(n);
@@ -501,24 +555,8 @@ struct TTzDbf::Tag {
             keyInto(rec, key);
             heads[rec - 1] = headOf(key);
         }
-        // Heads sorted side by side with their records, where sorting the records by looking
-        // their heads up would wait on the memory at every comparison.
-        std::vector<std::pair<std::uint64_t, unsigned>> pairs(n);
-        for (unsigned rec = 1; rec <= n; ++rec)
-            pairs[rec - 1] = {heads[rec - 1], rec};
-        std::sort(pairs.begin(), pairs.end());
-        for (unsigned i = 0; i < n; ++i)
-            order[i] = pairs[i].second;
-        std::vector<std::pair<std::uint64_t, unsigned>>().swap(pairs);
-        if (keyLen > kHead) {
-            for (std::size_t i = 0; i < n;) {
-                std::size_t j = i + 1;
-                while (j < n && heads[order[j] - 1] == heads[order[i] - 1])
-                    ++j;
-                sortRun(i, j, kHead, keys, pairs);
-                i = j;
-            }
-        }
+        std::iota(order.begin(), order.end(), 1U);
+        sortRun(0, n, 0, keys, space.items, space.spare);
         if (def.descending)
             std::reverse(order.begin(), order.end());
     }
@@ -526,45 +564,51 @@ struct TTzDbf::Tag {
     // The eight key bytes from offset on, big-endian, with zeros past the key's end.
     std::uint64_t headAt(const char* key, std::size_t offset) const
     {
+        unsigned char bytes[kHead] = {};
+        if (offset < keyLen)
+            std::memcpy(bytes, key + offset, std::min(kHead, keyLen - offset));
         std::uint64_t head = 0;
-        for (std::size_t i = offset; i < offset + kHead; ++i)
-            head = (head << 8) | (i < keyLen ? static_cast<unsigned char>(key[i]) : 0U);
+        for (const unsigned char byte : bytes)
+            head = (head << 8) | byte;
         return head;
     }
 
     std::uint64_t headOf(const char* key) const { return headAt(key, 0); }
 
     // Sorts order[from, to), whose keys agree in their first offset bytes and which is in record
-    // order, eight key bytes at a time: whole machine words are compared, never key bytes.
+    // order, eight key bytes at a time: the heads are sorted side by side with their records,
+    // never by looking keys up, and only the records still alike are looked at again.
     void sortRun(std::size_t from, std::size_t to, std::size_t offset, const std::string& keys,
-                 std::vector<std::pair<std::uint64_t, unsigned>>& pairs)
+                 std::vector<HeadRec>& items, std::vector<HeadRec>& spare)
     {
         for (; offset < keyLen && to - from > 1; offset += kHead) {
-            pairs.clear();
+            items.clear();
+            items.reserve(to - from);
             bool same = true;
             for (std::size_t k = from; k < to; ++k) {
                 if (k + kAhead < to)
                     __builtin_prefetch(keys.data() + (order[k + kAhead] - 1) * keyLen + offset);
                 const unsigned rec = order[k];
-                pairs.emplace_back(headAt(keys.data() + (rec - 1) * keyLen, offset), rec);
-                same = same && pairs.back().first == pairs.front().first;
+                const std::uint64_t head = headAt(keys.data() + (rec - 1) * keyLen, offset);
+                items.push_back({static_cast<std::uint32_t>(head >> 32), static_cast<std::uint32_t>(head), rec});
+                same = same && items.back().head() == items.front().head();
             }
             if (same)
                 continue;  // all alike here: still in record order, on to the next bytes
-            std::sort(pairs.begin(), pairs.end());
+            sortByHead(items, spare);
             std::vector<std::pair<std::size_t, std::size_t>> ties;
-            for (std::size_t i = 0; i < pairs.size();) {
+            for (std::size_t i = 0; i < items.size();) {
                 std::size_t j = i + 1;
-                while (j < pairs.size() && pairs[j].first == pairs[i].first)
+                while (j < items.size() && items[j].head() == items[i].head())
                     ++j;
                 if (j - i > 1)
                     ties.emplace_back(from + i, from + j);
                 i = j;
             }
-            for (std::size_t k = 0; k < pairs.size(); ++k)
-                order[from + k] = pairs[k].second;
+            for (std::size_t k = 0; k < items.size(); ++k)
+                order[from + k] = items[k].rec;
             for (const auto& [first, last] : ties)
-                sortRun(first, last, offset + kHead, keys, pairs);
+                sortRun(first, last, offset + kHead, keys, items, spare);
             return;
         }
     }
@@ -1095,13 +1139,14 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
             lose(e);
         }
     }
-    std::string keys;
+    BuildSpace space;
     std::size_t widest = 0;
     for (const auto& tag : built)
         widest = std::max(widest, tag->keyLen);
-    keys.reserve(static_cast<std::size_t>(count_) * widest);
+    space.keys.reserve(static_cast<std::size_t>(count_) * widest);
+    const std::string& keys = space.keys;
     for (const auto& tag : built) {
-        tag->build(keys);
+        tag->build(space);
         if (!out)
             continue;
         try {
@@ -1116,7 +1161,7 @@ void TTzDbf::MakeIndex(const std::string& indexFile, const std::vector<TagDef>& 
             lose(e);
         }
     }
-    std::string().swap(keys);
+    space = {};
     if (out) {
         try {
             out->commit();
@@ -1751,9 +1796,9 @@ void TTzDbf::RecallRec()
 
 void TTzDbf::rebuildTags()
 {
-    std::string keys;
+    BuildSpace space;
     for (auto& t : tags_)
-        t->build(keys);
+        t->build(space);
     indexDirty_ = indexDirty_ || !tags_.empty();
 }
 

@@ -550,8 +550,10 @@ TEST(TableOrders, LongKeysThatShareTheirStartKeepEveryOrderAndFind)
             }
         }
     };
+    // Enough records that the sorts of many heads at once are taken, at the start of the keys
+    // and in the runs that agree there.
     openWithTags();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         t.Append();
         t.SetString("dog", name());
         t.SetInteger("n", static_cast<int>(rng() % 3));
@@ -559,7 +561,7 @@ TEST(TableOrders, LongKeysThatShareTheirStartKeepEveryOrderAndFind)
     }
     check("after appending");
     for (int i = 0; i < 120; ++i) {
-        t.Go(static_cast<int>(rng() % 300) + 1);
+        t.Go(static_cast<int>(rng() % 1500) + 1);
         t.SetString("dog", name());
         t.Post();
     }
