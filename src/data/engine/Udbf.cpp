@@ -665,6 +665,8 @@ struct TTzDbf::Tag {
     {
         MdxTag m = described();
         m.entry = [this](std::size_t i, char* key) {
+            if (i + kAhead < order.size())
+                __builtin_prefetch(table.record(static_cast<int>(order[i + kAhead])));
             keyInto(order[i], key);
             return order[i];
         };

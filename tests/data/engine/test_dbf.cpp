@@ -566,17 +566,30 @@ TEST(TableOrders, LongKeysThatShareTheirStartKeepEveryOrderAndFind)
         t.Post();
     }
     check("after changing");
+    // The index file holds each order as the table walks it: written again on closing after the
+    // changes, and built anew on opening.
+    auto orders = [&] {
+        std::vector<std::vector<std::pair<int, std::string>>> all;
+        for (const dbf::TagDef& tag : tags) {
+            t.SetOrderToTag(tag.name);
+            all.emplace_back();
+            for (t.First(); !t.Eof(); t.Next())
+                all.back().emplace_back(t.RecNo(), t.CurrentKey());
+        }
+        return all;
+    };
+    auto leaves = [&] {
+        std::vector<std::vector<std::pair<int, std::string>>> all;
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            all.push_back(leavesOf(index, i));
+        return all;
+    };
+    const auto changed = orders();
     t.Close();
+    EXPECT_EQ(leaves(), changed) << "written on closing";
     openWithTags();
     check("built on opening");
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        SCOPED_TRACE(tags[i].name);
-        t.SetOrderToTag(tags[i].name);
-        std::vector<std::pair<int, std::string>> walked;
-        for (t.First(); !t.Eof(); t.Next())
-            walked.emplace_back(t.RecNo(), t.CurrentKey());
-        EXPECT_EQ(leavesOf(index, i), walked);
-    }
+    EXPECT_EQ(leaves(), orders()) << "built on opening";
 }
 
 TEST_F(Table, PostWritesRecordAndHeaderAtOnce)
