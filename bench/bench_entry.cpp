@@ -232,14 +232,16 @@ EntryExport entryExport(Tdmod& dm, int dogs)
 }
 
 // The export's rows as the import window reads them, or nullopt after skipping the benchmark.
-std::optional<csvfile::CsvTable> readExport(benchmark::State& state, const QByteArray& bytes)
+// The export read and previewed against the show; nullopt after telling the run why it could not
+// be read.
+std::optional<onlineimport::Preview> previewExport(benchmark::State& state, ImportShow& show, const EntryExport& file)
 {
-    std::variant<csvfile::CsvTable, QString> read = csvfile::readCsv(bytes);
+    std::variant<csvfile::CsvTable, QString> read = csvfile::readCsv(file.bytes);
     if (const QString* fault = std::get_if<QString>(&read)) {
         state.SkipWithError(qPrintable(QStringLiteral("the export ") + *fault));
         return std::nullopt;
     }
-    return std::get<csvfile::CsvTable>(std::move(read));
+    return onlineimport::buildPreview(show.dm(), std::get<csvfile::CsvTable>(read), file.mapping);
 }
 
 void BM_OnlineImportPreviewAndWrite(benchmark::State& state)
@@ -259,15 +261,14 @@ void BM_OnlineImportPreviewAndWrite(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        const std::optional<csvfile::CsvTable> table = readExport(state, file.bytes);
-        if (!table)
+        const std::optional<onlineimport::Preview> preview = previewExport(state, show, file);
+        if (!preview)
             break;
-        const onlineimport::Preview preview = onlineimport::buildPreview(show.dm(), *table, file.mapping);
-        const onlineimport::Summary summary = onlineimport::importEntries(show.dm(), preview);
-        if (!summary.failure.isEmpty() || summary.entries != preview.importable() || summary.entries == 0) {
+        const onlineimport::Summary summary = onlineimport::importEntries(show.dm(), *preview);
+        if (!summary.failure.isEmpty() || summary.entries != preview->importable() || summary.entries == 0) {
             state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 importable entries imported %3")
                                                .arg(summary.entries)
-                                               .arg(preview.importable())
+                                               .arg(preview->importable())
                                                .arg(summary.failure)));
             break;
         }
@@ -288,11 +289,10 @@ void BM_OnlineImportPreview(benchmark::State& state)
     const EntryExport file = entryExport(show.dm(), dogs);
     int importable = 0;
     for (auto _ : state) {
-        const std::optional<csvfile::CsvTable> table = readExport(state, file.bytes);
-        if (!table)
+        const std::optional<onlineimport::Preview> preview = previewExport(state, show, file);
+        if (!preview)
             break;
-        const onlineimport::Preview preview = onlineimport::buildPreview(show.dm(), *table, file.mapping);
-        importable = preview.importable();
+        importable = preview->importable();
         benchmark::DoNotOptimize(importable);
     }
     state.SetItemsProcessed(state.iterations() * dogs);
