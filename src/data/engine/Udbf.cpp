@@ -59,6 +59,17 @@ void put32(std::string& b, std::size_t at, unsigned v)
     put16(b, at + 2, v >> 16);
 }
 
+std::uint64_t u64(const std::string& b, std::size_t at)
+{
+    return u32(b, at) | (static_cast<std::uint64_t>(u32(b, at + 4)) << 32);
+}
+
+void put64(std::string& b, std::size_t at, std::uint64_t v)
+{
+    put32(b, at, static_cast<unsigned>(v & 0xFFFFFFFFU));
+    put32(b, at + 4, static_cast<unsigned>(v >> 32));
+}
+
 void stampToday(std::string& header)
 {
     const auto today = std::chrono::year_month_day(
@@ -702,15 +713,17 @@ void TTzDbf::Open()
         throw TableInUse(fileLabel(fileName_), "is in use by another running copy of the program");
     }
     int redone = 0;
+    const FileIdentity identity = fileIdentity(file);
     try {
         std::string bytes = readWholeFile(fileName_, file);
-        redone = redoJournal(bytes);
+        redone = redoJournal(bytes, identity);
         readFile(std::move(bytes));
     } catch (...) {
         std::fclose(file);
         throw;
     }
     file_ = file;
+    identity_ = identity;
     if (redone > 0 && exclusive_) {
         try {
             writeRecord(redone);
@@ -741,15 +754,18 @@ void TTzDbf::Open()
 //
 // A record written over its old self can be cut off half way when the program is killed (the
 // system stops a write between pages of the file), leaving neither the old record nor the new.
-// So each record write is first written whole to a journal beside the table: "QJNL", record
-// number, record length, record count after the write, the record's bytes, and a checksum of
-// all that. A journal whose checksum fails was itself cut off, so the table was not touched
-// yet. The journal goes with a clean close; one found on opening holds the last write, which is
-// done again when the table on the disk does not hold it.
+// So each record write is first written whole to a journal beside the table: "QJN2", record
+// number, record length, record count after the write, the identity of the table file (its
+// disk and file number), the record's bytes, and a checksum of all that. A journal whose
+// checksum fails was itself cut off, so the table was not touched yet. The journal goes with a
+// clean close; one found on opening holds the last write, which is done again when the table on
+// the disk does not hold it, and only when the table is the very file it was written for: a
+// table put in its place (a transfer, a restored backup) is another file, whatever its name.
 
 namespace {
 
-constexpr std::string_view kJournalMagic = "QJNL";
+constexpr std::string_view kJournalMagic = "QJN2";
+constexpr std::size_t kJournalHead = 32;
 
 std::uint32_t checksum(std::string_view bytes)
 {
@@ -776,10 +792,12 @@ void TTzDbf::journal(int recNo)
             fail(fileName_, std::string("its journal cannot be written (") + std::strerror(errno) + ")");
     }
     std::string entry(kJournalMagic);
-    entry.resize(16);
+    entry.resize(kJournalHead);
     put32(entry, 4, static_cast<unsigned>(recNo));
     put32(entry, 8, static_cast<unsigned>(recLen_));
     put32(entry, 12, static_cast<unsigned>(count_));
+    put64(entry, 16, identity_.device);
+    put64(entry, 24, identity_.number);
     entry.append(record(recNo), static_cast<std::size_t>(recLen_));
     const std::uint32_t sum = checksum(entry);
     entry.resize(entry.size() + 4);
@@ -802,12 +820,12 @@ void TTzDbf::forgetJournal()
 
 // Puts the journal's record into the file's bytes when they do not hold it; the record's
 // number then, else 0. A journal that is cut off or does not fit this table is passed over.
-int TTzDbf::redoJournal(std::string& bytes) const
+int TTzDbf::redoJournal(std::string& bytes, const FileIdentity& file) const
 {
     std::FILE* in = std::fopen(journalName().c_str(), "rb");
     if (!in)
         return 0;
-    std::string entry(64 * 1024 + 20, '\0');
+    std::string entry(64 * 1024 + kJournalHead + 4, '\0');
     entry.resize(std::fread(entry.data(), 1, entry.size(), in));
     std::fclose(in);
     TableStructure shape;
@@ -817,8 +835,9 @@ int TTzDbf::redoJournal(std::string& bytes) const
         return 0;  // the file itself is refused by the open that follows
     }
     const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
-    if (entry.size() != 16 + recLen + 4 || entry.compare(0, 4, kJournalMagic) != 0 || u32(entry, 8) != recLen
-        || checksum(std::string_view(entry).substr(0, 16 + recLen)) != u32(entry, 16 + recLen))
+    if (entry.size() != kJournalHead + recLen + 4 || entry.compare(0, 4, kJournalMagic) != 0 || u32(entry, 8) != recLen
+        || checksum(std::string_view(entry).substr(0, kJournalHead + recLen)) != u32(entry, kJournalHead + recLen)
+        || FileIdentity{u64(entry, 16), u64(entry, 24)} != file)
         return 0;
     const std::size_t recNo = u32(entry, 4);
     const unsigned countAfter = u32(entry, 12);
@@ -826,7 +845,7 @@ int TTzDbf::redoJournal(std::string& bytes) const
     // The record is in the file or is the one after its last whole record.
     if (recNo == 0 || recNo > countAfter || at > bytes.size())
         return 0;
-    const std::string_view image = std::string_view(entry).substr(16, recLen);
+    const std::string_view image = std::string_view(entry).substr(kJournalHead, recLen);
     const bool held = bytes.size() >= at + recLen && std::string_view(bytes).substr(at, recLen) == image;
     if (held && u32(bytes, 4) >= countAfter)
         return 0;
@@ -958,6 +977,7 @@ void TTzDbf::reopenAfterReplace()
         throw TableInUse(fileLabel(fileName_), "was taken by another running copy of the program");
     }
     file_ = file;
+    identity_ = fileIdentity(file);
 }
 
 void TTzDbf::requireWindows1252() const

@@ -11,6 +11,7 @@
 
 #include "data/engine/Ucodepage.h"
 #include "data/engine/Ufield.h"
+#include "data/engine/Uplatform.h"
 
 #include <cstdio>
 #include <functional>
@@ -239,7 +240,7 @@ private:
     std::string journalName() const;
     void journal(int recNo);
     void forgetJournal();
-    int redoJournal(std::string& bytes) const;
+    int redoJournal(std::string& bytes, const FileIdentity& file) const;
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
     std::string headerBytes(int recordCount) const;
@@ -277,6 +278,7 @@ private:
     bool exclusive_ = true;
     std::FILE* file_ = nullptr;
     std::FILE* journal_ = nullptr;
+    FileIdentity identity_;  // of the open file: what its journal entries are written for
     std::vector<std::string> openReport_;
     CodePageText text_;
     std::string cpgFile_;          // the .cpg file beside the table; "" when there is none

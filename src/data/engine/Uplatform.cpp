@@ -4,7 +4,9 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,6 +38,37 @@ bool syncToDisk(int fileDescriptor)
     return _commit(fileDescriptor) == 0;
 #else
     return fsync(fileDescriptor) == 0;
+#endif
+}
+
+bool syncFolder(const std::string& folder)
+{
+#ifdef _WIN32
+    // NTFS makes a rename durable with the file system's own log; there is no folder to sync.
+    (void)folder;
+    return true;
+#else
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+#endif
+}
+
+FileIdentity fileIdentity(std::FILE* file)
+{
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION info;
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (!GetFileInformationByHandle(h, &info))
+        return {};
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 #endif
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 // The few file operations standard C++ lacks: an advisory lock that keeps a second running
-// copy of the program away from a table, and forcing written data to the disk.
+// copy of the program away from a table, forcing written data and renames to the disk, and
+// telling one file from another whatever its name.
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace dbf {
 
@@ -14,5 +17,16 @@ bool lockExclusive(std::FILE* file);
 bool syncToDisk(std::FILE* file);
 // The same for a file known by its descriptor (nothing of it is buffered here).
 bool syncToDisk(int fileDescriptor);
+// Pushes a folder's entries (names made, renamed or removed in it) to the disk; false on failure.
+bool syncFolder(const std::string& folder);
+
+// The disk and the number of a file on it: the same for as long as the file exists under any
+// name, another for a file put in its place. All zero when the system cannot say.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(std::FILE* file);
 
 }  // namespace dbf

@@ -500,6 +500,30 @@ TEST(DamagedTable, AWriteCutOffByAKillIsCompletedFromTheJournal)
     }
 }
 
+// A table put in place of another under its name (a transfer, a restored backup) is another
+// file: the journal the old one left is never done over it, even where the record fits.
+TEST(DamagedTable, AJournalIsDoneOnlyOnTheFileItWasWrittenFor)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 3);
+    const std::string path = dir.file("good.dbf");
+    changeAndDie(path, [](TTzDbf& t) {
+        t.Go(2);
+        t.SetString("NAME", "stale");
+        t.Post();
+    });
+    ASSERT_TRUE(std::filesystem::exists(journalOf(path)));
+    const std::string arrived = dir.file("arrived.dbf");
+    writeBytes(arrived, good);
+    std::filesystem::rename(arrived, path);
+
+    std::vector<std::string> report;
+    EXPECT_EQ(opened(path, &report), "rec1  rec2  rec3  ");
+    EXPECT_TRUE(report.empty()) << report.front();
+    EXPECT_EQ(readBytes(path), good);
+    EXPECT_FALSE(std::filesystem::exists(journalOf(path)));
+}
+
 // A pack or zap replaces the table: a journal of the old one must never be done again over it.
 TEST(DamagedTable, AJournalNeverOutlivesThePackThatRenumberedTheRecords)
 {
