@@ -56,38 +56,8 @@ void checkTable(const QString& home, const QString& path, tables::Folder folder,
 {
     ++result.tables;
     const QString name = QDir(home).relativeFilePath(path);
-    auto report = [&](const QString& what) { result.problems << name + QStringLiteral(": ") + what; };
-    const tables::TableDef* def = tables::forFile(QFileInfo(path).fileName().toStdString(), folder);
-    if (folder == tables::Folder::Shows && showNumberFromFileName(path) == 0)
-        report(QStringLiteral("the file name holds no show number"));
-    dbf::TTzDbf t;
-    if (const std::optional<QString> refused = openShared(t, path)) {
-        report(*refused);
-        return;
-    }
-    for (const std::string& line : t.OpenReport())
-        report(QString::fromStdString(line));
-    if (t.CodePage() != dbf::kWindows1252)
-        report(QStringLiteral("is in %1, not Windows-1252; the program converts it to Windows-1252 (keeping the original "
-                              "as .BAK) when it opens it")
-                   .arg(QString::fromStdString(t.CodePageName())));
-    if (def) {
-        const QStringList faults = structureFaults(t, *def);
-        for (const QString& fault : faults)
-            report(fault);
-        if (faults.isEmpty() && !def->tags.empty()) {
-            try {
-                t.MakeIndex({}, def->tags);
-            } catch (const dbf::DbfError& e) {
-                report(QString::fromStdString(e.fault()));
-            }
-        }
-    }
-    for (const dbf::ValueProblem& p : t.CheckValues()) {
-        const QString where = p.field.empty() ? QStringLiteral("record %1").arg(p.recNo)
-                                              : QStringLiteral("record %1, field %2").arg(p.recNo).arg(QString::fromStdString(p.field));
-        report(QStringLiteral("%1: \"%2\" %3").arg(where, QString::fromStdString(p.text), QString::fromStdString(p.fault)));
-    }
+    for (const QString& fault : tableFaults(path, folder))
+        result.problems << name + QStringLiteral(": ") + fault;
 }
 
 void checkFolder(const QString& home, const QString& folder, tables::Folder kind, FolderCheck& result)
@@ -102,11 +72,38 @@ void checkFolder(const QString& home, const QString& folder, tables::Folder kind
 
 QStringList tableFaults(const QString& path, tables::Folder folder)
 {
-    dbf::TTzDbf t;
-    if (const std::optional<QString> refused = openShared(t, path))
-        return {*refused};
+    QStringList faults;
     const tables::TableDef* def = tables::forFile(QFileInfo(path).fileName().toStdString(), folder);
-    return def ? structureFaults(t, *def) : QStringList();
+    if (folder == tables::Folder::Shows && showNumberFromFileName(path) == 0)
+        faults << QStringLiteral("the file name holds no show number");
+    dbf::TTzDbf t;
+    if (const std::optional<QString> refused = openShared(t, path)) {
+        faults << *refused;
+        return faults;
+    }
+    for (const std::string& line : t.OpenReport())
+        faults << QString::fromStdString(line);
+    if (t.CodePage() != dbf::kWindows1252)
+        faults << QStringLiteral("is in %1, not Windows-1252; the program converts it to Windows-1252 (keeping the original "
+                                 "as .BAK) when it opens it")
+                      .arg(QString::fromStdString(t.CodePageName()));
+    if (def) {
+        const QStringList structure = structureFaults(t, *def);
+        faults << structure;
+        if (structure.isEmpty() && !def->tags.empty()) {
+            try {
+                t.MakeIndex({}, def->tags);
+            } catch (const dbf::DbfError& e) {
+                faults << QString::fromStdString(e.fault());
+            }
+        }
+    }
+    for (const dbf::ValueProblem& p : t.CheckValues()) {
+        const QString where = p.field.empty() ? QStringLiteral("record %1").arg(p.recNo)
+                                              : QStringLiteral("record %1, field %2").arg(p.recNo).arg(QString::fromStdString(p.field));
+        faults << QStringLiteral("%1: \"%2\" %3").arg(where, QString::fromStdString(p.text), QString::fromStdString(p.fault));
+    }
+    return faults;
 }
 
 FolderCheck checkProgramFolder(const QString& home)

@@ -15,6 +15,8 @@ struct FolderCheck {
 
 FolderCheck checkProgramFolder(const QString& home);
 
-// What makes one table unusable to the program: a file it refuses to open, or fields other
-// than its own. Empty when the program can use the table. Writes nothing.
+// Everything the check finds wrong with one table, each fault a line: a file the program
+// refuses to open, what opening it had to work around (a record count the file size disagrees
+// with, a damaged deletion mark, a write left half done), another code page, fields other than
+// its own, keys it cannot index, values it cannot read. Empty for a sound table. Writes nothing.
 QStringList tableFaults(const QString& path, tables::Folder folder);
