@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -176,13 +177,23 @@ QString needsShow(const Tdmod& dm)
 
 }  // namespace
 
+QString csvText(const QString& text)
+{
+    // A number, a sign before it included, is read as that number and never as a formula.
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStarts.contains(text.front()) || number.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
 QByteArray csvRecord(const QStringList& fields)
 {
     QByteArray line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        const QByteArray field = fields.at(i).toUtf8();
+        const QByteArray field = csvText(fields.at(i)).toUtf8();
         if (field.contains(',') || field.contains('"') || field.contains('\r') || field.contains('\n')) {
             QByteArray quoted = field;
             quoted.replace("\"", "\"\"");
