@@ -47,6 +47,8 @@ public:
     QString catalogue(int showNumber) const;          // catdata/cat00012/
     QString catalogueIndexes(int showNumber) const;   // catdata/cat00012/indexs/
     QString settingsFile() const { return program_ + QStringLiteral("gendefs.ini"); }
+    // Files the program set aside when it replaced them (a transfer's dated folders).
+    QString backups() const { return program_ + QStringLiteral("backups/"); }
 
     // Creates shows/ and then indexs/ when missing, one level each. On failure returns
     // "Cannot create " + the folder, and the second folder is not tried.

@@ -387,6 +387,18 @@ Stream streamEntry(zip_t* archive, zip_uint64_t index, qint64 limit,
 
 std::optional<QByteArray> ArchiveReader::readAll(const QString& name, qint64 maxSize)
 {
+    QByteArray bytes;
+    const bool whole = extract(name, maxSize, [&](const char* data, qint64 size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
+    return bytes;
+}
+
+bool ArchiveReader::extract(const QString& name, qint64 maxSize, const std::function<bool(const char* data, qint64 size)>& sink)
+{
     maxSize = std::max<qint64>(maxSize, 0);
     const std::optional<ArchiveEntry> found = entry(name);
     if (zip_ && found && found->size > maxSize) {
@@ -394,30 +406,23 @@ std::optional<QByteArray> ArchiveReader::readAll(const QString& name, qint64 max
                      .arg(name, shown(zip_->path))
                      .arg(found->size)
                      .arg(maxSize);
-        return std::nullopt;
+        return false;
     }
-    QByteArray bytes;
-    // The recorded size comes from the file itself; reading one byte past the limit catches an
-    // entry that understates it without ever holding more.
-    const qint64 limit = maxSize == std::numeric_limits<qint64>::max() ? -1 : maxSize + 1;
-    const bool whole = read(name, limit, [&](const char* data, qint64 size) {
-        bytes.append(data, size);
-        return true;
+    // The size in the archive's directory comes from the file itself, and inflating can give
+    // far more than it says: reading one byte past it catches that without ever holding more.
+    const qint64 declared = found ? found->size : 0;
+    qint64 total = 0;
+    bool overflow = false;
+    const bool whole = read(name, declared + 1, [&](const char* data, qint64 size) {
+        total += size;
+        overflow = total > declared;
+        return !overflow && sink(data, size);
     });
-    if (!whole)
-        return std::nullopt;
-    if (bytes.size() > maxSize) {
-        error_ = QStringLiteral("%1 in %2 holds more than the %3 bytes it may hold")
+    if (overflow)
+        error_ = QStringLiteral("%1 in %2 is damaged: it holds more than the %3 bytes its archive says")
                      .arg(name, shown(zip_->path))
-                     .arg(maxSize);
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool ArchiveReader::extract(const QString& name, const std::function<bool(const char* data, qint64 size)>& sink)
-{
-    return read(name, -1, sink);
+                     .arg(declared);
+    return whole;
 }
 
 bool ArchiveReader::read(const QString& name, qint64 limit, const std::function<bool(const char*, qint64)>& sink)

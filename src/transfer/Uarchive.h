@@ -68,8 +68,9 @@ public:
     // The whole entry, when it holds at most maxSize bytes; nullopt (errorText) otherwise.
     std::optional<QByteArray> readAll(const QString& name, qint64 maxSize);
     // Streams the entry's bytes to the sink in pieces; false (errorText) when the entry is
-    // missing, encrypted, damaged (its checksum disagrees) or the sink answers false.
-    bool extract(const QString& name, const std::function<bool(const char* data, qint64 size)>& sink);
+    // missing, encrypted, damaged (its checksum disagrees), larger than maxSize or than the
+    // size the archive gives it (checked while inflating), or the sink answers false.
+    bool extract(const QString& name, qint64 maxSize, const std::function<bool(const char* data, qint64 size)>& sink);
     QString errorText() const { return error_; }
 
 private:

@@ -24,7 +24,7 @@ TFromDiskForm::TFromDiskForm(Tdmod& dm, Prompter& prompter, Medium medium, QWidg
                                            "RALLYDATA folder on the disk.  If the file dates are older \n"
                                            "than what currently exists on this machine, you will be asked \n"
                                            "to confirm the transfer before the file is copied.  All existing \n"
-                                           "files will be renamed to *.BAK"),
+                                           "files will be kept in the backups folder"),
                             this);
     note->setAutoFillBackground(true);
     note->setStyleSheet(QStringLiteral("background-color: aqua; padding: 4px"));

@@ -5,20 +5,24 @@
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
-#include "data/Usavefile.h"
 #include "data/Usettings.h"
 #include "data/Utables.h"
 #include "data/engine/Uplatform.h"
 #include "transfer/Uarchive.h"
+#include "transfer/Uswap.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace transfer {
 
@@ -53,43 +57,75 @@ QString newerText(const QString& name)
            + QStringLiteral("Or Cancel any further copying of files ?");
 }
 
-// Writes a file under a temporary name in its folder: the bytes the producer gives, pushed to
-// the disk, stamped with the given time. The temporary file's path, or nullopt with the fault
-// (and nothing left behind).
-std::optional<QString> writeTemporary(const QString& target,
-                                      const std::function<bool(const std::function<bool(const char*, qint64)>&, QString&)>& produce,
-                                      const QDateTime& modified, QString& fault)
+using Sink = std::function<bool(const char*, qint64)>;
+using Producer = std::function<bool(const Sink&, QString&)>;
+
+// There under its name, as a file or as a link (a link to nothing counts).
+bool present(const QString& path)
 {
-    QTemporaryFile file(folderOfFile(target) + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open()) {
-        fault = QStringLiteral("%1 cannot be written: %2").arg(native(folderOfFile(target)), file.errorString());
-        return std::nullopt;
-    }
-    const auto sink = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
-    if (!produce(sink, fault)) {
-        if (fault.isEmpty())
-            fault = QStringLiteral("%1 could not be written whole: %2").arg(native(target), file.errorString());
-        return std::nullopt;
-    }
-    if (!file.flush() || (modified.isValid() && !file.setFileTime(modified, QFileDevice::FileModificationTime))
-        || !dbf::syncToDisk(file.handle())) {
-        fault = QStringLiteral("%1 could not be written whole: %2").arg(native(target), file.errorString());
-        return std::nullopt;
-    }
-    file.setAutoRemove(false);
-    const QString path = file.fileName();
-    file.close();
-    return path;
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
-bool readFileInPieces(const QString& path, const std::function<bool(const char*, qint64)>& sink, QString& fault)
+// Makes a file that was not there (with the permissions the user's other new files get), fills
+// it with the producer's bytes, stamps it with the time and pushes it to the disk. False with
+// the fault, and no file left, when any of that fails.
+bool writeNewFile(const QString& path, const Producer& produce, const QDateTime& modified, QString& fault)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        fault = QStringLiteral("%1 cannot be written: %2").arg(native(path), file.errorString());
+        return false;
+    }
+    const auto sink = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
+    bool whole = produce(sink, fault);
+    if (whole && (!file.flush() || (modified.isValid() && !file.setFileTime(modified, QFileDevice::FileModificationTime))
+                  || !dbf::syncToDisk(file.handle())))
+        whole = false;
+    if (!whole && fault.isEmpty())
+        fault = QStringLiteral("%1 could not be written whole: %2").arg(native(path), file.errorString());
+    file.close();
+    if (!whole)
+        file.remove();
+    return whole;
+}
+
+// The same under an unused hidden name beside the target; that name, or nullopt with the fault.
+std::optional<QString> writeTemporary(const QString& target, const Producer& produce, const QDateTime& modified,
+                                      QString& fault)
+{
+    QString candidate;
+    do {
+        candidate = folderOfFile(target) + QStringLiteral("/.") + QFileInfo(target).fileName()
+                    + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (present(candidate));
+    if (!writeNewFile(candidate, produce, modified, fault))
+        return std::nullopt;
+    return candidate;
+}
+
+// Streams a plain file, refusing a link (which could hand over any file of this computer), a
+// device or a pipe, and a file larger than maxSize (negative: any size).
+bool readFileInPieces(const QString& path, qint64 maxSize, const Sink& sink, QString& fault)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) {
+        fault = QStringLiteral("%1 is not a plain file").arg(native(path));
+        return false;
+    }
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         fault = QStringLiteral("%1 cannot be read: %2").arg(native(path), in.errorString());
         return false;
     }
+    const auto tooLarge = [&] {
+        fault = QStringLiteral("%1 holds more than the %2 bytes a file of a transfer may hold").arg(native(path)).arg(maxSize);
+        return false;
+    };
+    if (maxSize >= 0 && in.size() > maxSize)
+        return tooLarge();
     QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 got = in.read(piece.data(), kPiece);
         if (got < 0) {
@@ -98,9 +134,37 @@ bool readFileInPieces(const QString& path, const std::function<bool(const char*,
         }
         if (got == 0)
             return true;
+        total += got;
+        if (maxSize >= 0 && total > maxSize)
+            return tooLarge();
         if (!sink(piece.constData(), got))
             return false;
     }
+}
+
+// A path with every link in it resolved: the part that exists made canonical, the rest added
+// as written.
+QString resolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString up = info.absolutePath();
+        if (up == existing)
+            break;
+        rest.prepend(info.fileName());
+        existing = up;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = existing;
+    return QDir::cleanPath(rest.isEmpty() ? canonical : canonical + QLatin1Char('/') + rest.join(QLatin1Char('/')));
+}
+
+bool inside(const QString& inner, const QString& outer)
+{
+    return inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
 // The nearest folder of a path that exists.
@@ -150,7 +214,7 @@ public:
     }
     bool read(const QString& name, const std::function<bool(const char*, qint64)>& sink, QString& fault) override
     {
-        return readFileInPieces(fileInFolder(folder_, name), sink, fault);
+        return readFileInPieces(fileInFolder(folder_, name), kMaxFileSize, sink, fault);
     }
 
 private:
@@ -174,7 +238,7 @@ public:
     }
     bool read(const QString& name, const std::function<bool(const char*, qint64)>& sink, QString& fault) override
     {
-        if (reader_->extract(stored(name), sink))
+        if (reader_->extract(stored(name), kMaxFileSize, sink))
             return true;
         fault = reader_->errorText();
         return false;
@@ -190,11 +254,6 @@ private:
 
 }  // namespace
 
-struct ShowTransfer::Received {
-    TransferFile file;
-    QString backup;  // empty when this computer had no such file
-};
-
 // --- Files -------------------------------------------------------------------------------------
 
 std::vector<TransferFile> transferFiles(Tdmod& dm, const TransferLog& log)
@@ -204,8 +263,11 @@ std::vector<TransferFile> transferFiles(Tdmod& dm, const TransferLog& log)
     const QString showName =
         showBaseName(number, QString(log.showDate).replace(QLatin1Char('-'), QLatin1Char('/'))) + QStringLiteral(".dbf");
     QString showPlace = fileInFolder(folders.shows(), showName);
-    if (dm.TzDbf1.Active() && showNumberFromFileName(QFile::decodeName(dm.TzDbf1.DbfFileName().c_str())) == number)
-        showPlace = QFile::decodeName(dm.TzDbf1.DbfFileName().c_str());
+    // The open show is the one replaced, wherever it lies, when it is this very show: one of the
+    // same number under another date is another file.
+    const QString open = QFile::decodeName(dm.TzDbf1.DbfFileName().c_str());
+    if (dm.TzDbf1.Active() && QFileInfo(open).fileName().compare(showName, Qt::CaseInsensitive) == 0)
+        showPlace = open;
     const auto master = [&](const char* name, const tables::TableDef& def, dbf::TTzDbf& table) {
         return TransferFile{QString::fromLatin1(name), fileInFolder(folders.userData(), QString::fromStdString(def.fileName)), &table};
     };
@@ -225,11 +287,20 @@ std::vector<TransferFile> transferFiles(Tdmod& dm, const TransferLog& log)
             catalogue("shwjudge.dbf", tables::judgeAssignments(), dm.ShwJudges)};
 }
 
-QString backupName(const QString& path)
+namespace {
+
+// A name a transfer writes into its folder: the log, a show table, a file of this transfer.
+bool isTransferName(const std::vector<TransferFile>& files, const QString& name)
 {
-    const QFileInfo info(path);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".BAK");
+    static const QRegularExpression show(QStringLiteral("^show-\\d{5}-\\d\\d-\\d\\d-\\d{4}\\.dbf$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (name.compare(kLogName, Qt::CaseInsensitive) == 0 || show.match(name).hasMatch())
+        return true;
+    return std::any_of(files.begin(), files.end(),
+                       [&](const TransferFile& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
+
+}  // namespace
 
 QStringList removableDrives(const QStringList& roots)
 {
@@ -271,11 +342,31 @@ QString ShowTransfer::folderOf(const QString& driveText)
 {
     const QString drive = QDir::cleanPath(QDir::fromNativeSeparators(driveText.trimmed()));
     const QDir dir(drive);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         if (entry.compare(kFolderName, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     }
     return dir.filePath(kFolderName);
+}
+
+// A carrier shares no file with the program folder, so writing or reading it can never empty
+// or replace the secretary's own files; and it is the folder or file itself, never a link that
+// could lead anywhere on this computer.
+QString ShowTransfer::carrierFault(const QString& carrier) const
+{
+    const QFileInfo info(carrier);
+    if (info.isSymLink())
+        return QStringLiteral("%1 is a link to %2, not a folder or file of its own")
+            .arg(native(carrier), native(info.symLinkTarget()));
+    const QString there = resolved(carrier);
+    const QString program = resolved(dm_.folders().program());
+    if (there == program)
+        return QStringLiteral("%1 is this program's own folder").arg(native(carrier));
+    if (inside(there, program))
+        return QStringLiteral("%1 lies inside this program's folder %2").arg(native(carrier), native(program));
+    if (inside(program, there))
+        return QStringLiteral("%1 holds this program's folder %2").arg(native(carrier), native(program));
+    return QString();
 }
 
 void ShowTransfer::reopenMasters()
@@ -299,31 +390,54 @@ void ShowTransfer::reopenShow(const QString& path)
     }
 }
 
-// Writing: one file from its place into the folder. False ends the transfer.
-bool ShowTransfer::copyOut(const TransferFile& file, const QString& folder)
+// --- Writing -------------------------------------------------------------------------------------
+
+// What is written is the open show, whatever its file is called.
+std::vector<TransferFile> ShowTransfer::sentFiles(const TransferLog& log) const
 {
-    if (!QFileInfo(file.place).isFile()) {
-        prompter_.information(notFoundText(native(file.place)));
+    std::vector<TransferFile> files = transferFiles(dm_, log);
+    files[kShowFile].place = QFile::decodeName(dm_.TzDbf1.DbfFileName().c_str());
+    return files;
+}
+
+// The new files, each whole on the disk under a temporary name, go into place. The old log goes
+// first and the new one comes last, so a folder left part way by a failure holds no log and is
+// refused by any reading. Files of a transfer's names this one does not write (another show's
+// table) go; nothing else in the folder is touched.
+bool ShowTransfer::putInPlace(const QString& folder, const std::vector<std::pair<QString, QString>>& written,
+                              const std::vector<TransferFile>& files, QString& fault)
+{
+    QStringList finals;
+    for (const auto& [temporary, target] : written)
+        finals << QFileInfo(target).fileName();
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const auto removeAll = [&](const std::function<bool(const QString&)>& which) {
+        for (const QString& entry : entries) {
+            if (which(entry) && present(dir.filePath(entry)) && !QFile::remove(dir.filePath(entry))) {
+                fault = QStringLiteral("%1 cannot be removed").arg(native(dir.filePath(entry)));
+                return false;
+            }
+        }
         return true;
+    };
+    if (!removeAll([](const QString& e) { return e.compare(kLogName, Qt::CaseInsensitive) == 0; }))
+        return false;
+    // The same name in another case is the same file to a reader, so it goes too.
+    if (!removeAll([&](const QString& e) {
+            return isTransferName(files, e) && !finals.contains(e);
+        }))
+        return false;
+    for (const auto& [temporary, target] : written) {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(), ec);
+        if (ec) {
+            fault = QStringLiteral("%1 could not be put in place (%2)").arg(native(target), QString::fromLocal8Bit(ec.message()));
+            return false;
+        }
     }
-    show(QStringLiteral("Copying file....   ") + file.name);
-    if (file.table)
-        file.table->Close();
-    const QString target = folder + QLatin1Char('/') + file.name;
-    QString fault;
-    std::optional<QString> temporary;
-    if (QFileInfo::exists(target))
-        fault = QStringLiteral("%1 is already there").arg(native(target));
-    else
-        temporary = writeTemporary(
-            target, [&](const auto& sink, QString& why) { return readFileInPieces(file.place, sink, why); },
-            QFileInfo(file.place).lastModified(), fault);
-    if (temporary && !QFile::rename(*temporary, target)) {
-        QFile::remove(*temporary);
-        fault = QStringLiteral("%1 could not be put in place").arg(native(target));
-    }
-    if (!fault.isEmpty()) {
-        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault);
+    if (!dbf::syncFolder(QFile::encodeName(folder).toStdString())) {
+        fault = QStringLiteral("%1 could not be pushed to the disk").arg(native(folder));
         return false;
     }
     return true;
@@ -337,37 +451,62 @@ Outcome ShowTransfer::toFolder(const QString& driveText)
     }
     const QString folder = folderOf(driveText);
     // A relative or empty drive text would name a folder wherever the program was started.
-    const bool absolute = QDir::isAbsolutePath(QDir::fromNativeSeparators(driveText.trimmed()));
-    if (absolute && QFileInfo(folder).isDir()) {
-        if (!prompter_.confirm(QStringLiteral(" This disk contains a RALLYDATA folder.\r\n All data will be DELETED.  Continue?")))
-            return Outcome::Stopped;
-        show(QStringLiteral("Deleting files...."));
-        if (!QDir(folder).removeRecursively())
-            prompter_.error(QStringLiteral("Error: ") + QStringLiteral("%1 could not be removed whole").arg(native(folder)));
+    if (!QDir::isAbsolutePath(QDir::fromNativeSeparators(driveText.trimmed()))) {
+        prompter_.error(QStringLiteral("Cannot create Special Data Folder") + native(folder));
+        return Outcome::Stopped;
     }
-    if (!absolute || !createFolderLevel(folder)) {
+    if (const QString fault = carrierFault(folder); !fault.isEmpty()) {
+        prompter_.error(fault + QStringLiteral(".\r\nNothing was written."));
+        return Outcome::Stopped;
+    }
+    if (QFileInfo(folder).isDir()
+        && !prompter_.confirm(QStringLiteral(" This disk contains a RALLYDATA folder.\r\n All data will be DELETED.  Continue?")))
+        return Outcome::Stopped;
+    if (!createFolderLevel(folder)) {
         prompter_.error(QStringLiteral("Cannot create Special Data Folder") + native(folder));
         return Outcome::Stopped;
     }
     const TransferLog log = logOf(dm_.currentShowNumber, dm_.currentShowDate, QString::fromLatin1(kProgramVersion));
-    show(QStringLiteral("Creating Special Tranfer Log File"));
-    if (!saveWholeFile(QDir(folder).filePath(kLogName), logBytes(log))) {
-        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n")
-                        + QStringLiteral("%1 cannot be written").arg(native(QDir(folder).filePath(kLogName))));
-        return Outcome::Stopped;
-    }
     const QString showPath = QFile::decodeName(dm_.TzDbf1.DbfFileName().c_str());
+    const std::vector<TransferFile> files = sentFiles(log);
+    std::vector<std::pair<QString, QString>> written;  // temporary name, final name
+    QString fault;
     bool whole = true;
-    for (const TransferFile& file : transferFiles(dm_, log)) {
-        if (!copyOut(file, folder)) {
-            whole = false;
-            break;
+    show(QStringLiteral("Creating Special Tranfer Log File"));
+    const QByteArray logText = logBytes(log);
+    const auto writeOne = [&](const QString& target, const Producer& produce, const QDateTime& modified) {
+        const std::optional<QString> temporary = writeTemporary(target, produce, modified, fault);
+        if (temporary)
+            written.emplace_back(*temporary, target);
+        return temporary.has_value();
+    };
+    for (const TransferFile& file : files) {
+        if (!QFileInfo(file.place).isFile()) {
+            prompter_.information(notFoundText(native(file.place)));
+            continue;
         }
+        show(QStringLiteral("Copying file....   ") + file.name);
+        if (file.table)
+            file.table->Close();
+        whole = writeOne(
+            folder + QLatin1Char('/') + file.name,
+            [&](const Sink& sink, QString& why) { return readFileInPieces(file.place, -1, sink, why); },
+            QFileInfo(file.place).lastModified());
+        if (!whole)
+            break;
     }
+    whole = whole && writeOne(folder + QLatin1Char('/') + kLogName, [&](const Sink& sink, QString&) {
+        return sink(logText.constData(), logText.size());
+    }, QDateTime());
+    whole = whole && putInPlace(folder, written, files, fault);
+    for (const auto& w : written)
+        QFile::remove(w.first);
     reopenShow(showPath);
     reopenMasters();
-    if (!whole)
+    if (!whole) {
+        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault);
         return Outcome::Stopped;
+    }
     prompter_.information(QStringLiteral("All Done!"));
     return Outcome::Done;
 }
@@ -378,6 +517,10 @@ Outcome ShowTransfer::toArchive(const QString& archivePath)
         prompter_.error(QStringLiteral("No show is open."));
         return Outcome::Stopped;
     }
+    if (const QString fault = carrierFault(archivePath); !fault.isEmpty()) {
+        prompter_.error(fault + QStringLiteral(".\r\nNothing was written."));
+        return Outcome::Stopped;
+    }
     const TransferLog log = logOf(dm_.currentShowNumber, dm_.currentShowDate, QString::fromLatin1(kProgramVersion));
     const QString showPath = QFile::decodeName(dm_.TzDbf1.DbfFileName().c_str());
     ArchiveWriter archive(archivePath);
@@ -385,7 +528,7 @@ Outcome ShowTransfer::toArchive(const QString& archivePath)
     bool whole = archive.addBytes(kLogName, logBytes(log));
     // The archive reads its files when it is written at the end: every table stays closed
     // until then.
-    for (const TransferFile& file : transferFiles(dm_, log)) {
+    for (const TransferFile& file : sentFiles(log)) {
         if (!whole)
             break;
         if (!QFileInfo(file.place).isFile()) {
@@ -435,6 +578,20 @@ std::optional<TransferLog> ShowTransfer::acceptLog(const std::optional<QByteArra
     return log;
 }
 
+// A log naming a show the source does not hold would bring masters without their show.
+std::optional<TransferLog> ShowTransfer::requireShow(const std::optional<TransferLog>& log, const QString& where)
+{
+    if (!log || !source_)
+        return std::nullopt;
+    const QString showName = transferFiles(dm_, *log)[kShowFile].name;
+    if (source_->modified(showName))
+        return log;
+    source_.reset();
+    prompter_.error(QStringLiteral("%1 names show %2 of %3, but holds no %4.\r\nNothing was copied.")
+                        .arg(where, log->showNumber, QString(log->showDate).replace(QLatin1Char('-'), QLatin1Char('/')), showName));
+    return std::nullopt;
+}
+
 std::optional<TransferLog> ShowTransfer::openFolder(const QString& driveText)
 {
     source_.reset();
@@ -442,6 +599,19 @@ std::optional<TransferLog> ShowTransfer::openFolder(const QString& driveText)
     if (driveText.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
         prompter_.information(QStringLiteral("The RALLYDATA folder does not exist!  Aborting"));
         return std::nullopt;
+    }
+    const auto refuse = [&](const QString& fault) {
+        prompter_.error(fault + QStringLiteral(".\r\nNothing was copied."));
+        return std::nullopt;
+    };
+    if (const QString fault = carrierFault(folder); !fault.isEmpty())
+        return refuse(fault);
+    // Only the files themselves are read: a link there could hand over any file of this computer.
+    const QDir dir(folder);
+    const std::vector<TransferFile> names = transferFiles(dm_, TransferLog{});
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (isTransferName(names, entry.fileName()) && (entry.isSymLink() || !entry.isFile()))
+            return refuse(QStringLiteral("%1 is not a plain file").arg(native(entry.filePath())));
     }
     const QString logPath = fileInFolder(folder, kLogName);
     std::optional<QByteArray> bytes;
@@ -456,7 +626,7 @@ std::optional<TransferLog> ShowTransfer::openFolder(const QString& driveText)
     const std::optional<TransferLog> log = acceptLog(bytes, native(logPath));
     if (log)
         source_ = std::make_unique<FolderSource>(folder);
-    return log;
+    return requireShow(log, native(folder));
 }
 
 std::optional<TransferLog> ShowTransfer::openArchive(const QString& archivePath)
@@ -467,6 +637,10 @@ std::optional<TransferLog> ShowTransfer::openArchive(const QString& archivePath)
         prompter_.error(QStringLiteral("%1 cannot be read in: %2.\r\nNothing was copied.").arg(native(archivePath), why));
         return std::nullopt;
     };
+    if (const QString fault = carrierFault(archivePath); !fault.isEmpty()) {
+        prompter_.error(fault + QStringLiteral(".\r\nNothing was copied."));
+        return std::nullopt;
+    }
     if (!reader->open(archivePath))
         return refuse(reader->errorText());
     QSet<QString> seen;
@@ -485,7 +659,7 @@ std::optional<TransferLog> ShowTransfer::openArchive(const QString& archivePath)
         return refuse(QStringLiteral("it holds no %1, so it was not written by a transfer").arg(kLogName));
     if (const qint64 size = reader->entry(logName)->size; size > kMaxLogSize)
         return refuse(QStringLiteral("its %1 is %2 bytes long, too large to be a transfer log").arg(logName).arg(size));
-    const std::optional<TransferLog> log = acceptLog(reader->readAll(logName, kMaxLogSize + 1),
+    const std::optional<TransferLog> log = acceptLog(reader->readAll(logName, kMaxLogSize),
                                                      native(archivePath) + QStringLiteral(": ") + logName);
     if (!log)
         return std::nullopt;
@@ -497,35 +671,97 @@ std::optional<TransferLog> ShowTransfer::openArchive(const QString& archivePath)
             return refuse(QStringLiteral("it holds \"%1\", which is not a file of this show's transfer").arg(e.name));
     }
     source_ = std::make_unique<ArchiveSource>(std::move(reader), archivePath);
-    return log;
+    return requireShow(log, native(archivePath));
 }
 
-// Everything that would stop the copying part-way, found before the first file is replaced.
-bool ShowTransfer::preflight(const std::vector<TransferFile>& files)
+// This computer's files of the carried show's number under another Day 1 date.
+QStringList ShowTransfer::otherDates(const TransferFile& show) const
+{
+    QStringList others;
+    const QDir shows(dm_.folders().shows());
+    for (const QString& name : shows.entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files | QDir::System)) {
+        if (showNumberFromFileName(name) == log_.number() && name.compare(show.name, Qt::CaseInsensitive) != 0)
+            others << shows.filePath(name);
+    }
+    return others;
+}
+
+// One show number holds one show: the secretary says whether the carried show takes the place
+// of this computer's. Without a question to ask (the command line), the transfer is refused.
+bool ShowTransfer::acceptOtherDates(const QStringList& others, Newer newer)
+{
+    QStringList dates;
+    for (const QString& other : others)
+        dates << QFileInfo(other).completeBaseName().mid(11).replace(QLatin1Char('-'), QLatin1Char('/'));
+    const QString carried = QString(log_.showDate).replace(QLatin1Char('-'), QLatin1Char('/'));
+    const QString both = QStringLiteral("This computer holds show %1 of %2; the transfer holds show %1 of %3.")
+                             .arg(log_.showNumber, dates.join(QStringLiteral(" and ")), carried);
+    if (newer != Newer::Ask) {
+        prompter_.error(both + QStringLiteral("\r\nOne show number cannot hold two shows.\r\nNothing was copied."));
+        return false;
+    }
+    if (prompter_.confirm(both + QStringLiteral("\r\n\r\nReplace this computer's show with the one from the transfer?  "
+                                                "(This computer's show is kept in the backups.)")))
+        return true;
+    prompter_.information(QStringLiteral("Aborting Transfer!"));
+    return false;
+}
+
+// The files to take: those the source holds, less this computer's newer ones the secretary
+// keeps. False when she cancels.
+bool ShowTransfer::chooseFiles(const std::vector<TransferFile>& files, Newer newer, std::vector<TransferFile>& chosen)
+{
+    for (const TransferFile& file : files) {
+        const std::optional<QDateTime> modified = source_->modified(file.name);
+        if (!modified) {
+            prompter_.information(notFoundText(source_->label(file.name)));
+            continue;
+        }
+        const QFileInfo target(file.place);
+        if (target.exists() && modified->isValid() && modified->msecsTo(target.lastModified()) > kTimeSlackMs) {
+            QChar answer = newer == Newer::Replace ? QLatin1Char('Y') : QLatin1Char('N');
+            if (newer == Newer::Ask)
+                answer = prompter_.message(newerText(file.name), QStringLiteral("Yes No Cancel"), Prompter::Mark::Question);
+            if (answer == QLatin1Char('N')) {
+                if (newer == Newer::Keep)
+                    show(QStringLiteral("Kept this computer's newer ") + file.name);
+                continue;
+            }
+            if (answer != QLatin1Char('Y')) {
+                prompter_.information(QStringLiteral("Aborting Transfer!"));
+                return false;
+            }
+        }
+        chosen.push_back(file);
+    }
+    return true;
+}
+
+// Everything that would stop the swap part-way, found before anything is copied.
+bool ShowTransfer::preflight(const std::vector<TransferFile>& chosen, const QStringList& others)
 {
     QStringList faults;
-    for (const TransferFile& file : files) {
-        if (!source_->modified(file.name))
-            continue;
-        const QString folder = folderOfFile(file.place);
+    QStringList folders{dm_.folders().program()};
+    for (const TransferFile& file : chosen)
+        folders << folderOfFile(file.place);
+    for (const QString& other : others)
+        folders << folderOfFile(other);
+    for (const QString& folder : folders) {
         const QString existing = existingAncestor(folder);
-        if (existing.isEmpty() || !folderWritable(existing)) {
+        if (existing.isEmpty() || !folderWritable(existing))
             faults << QStringLiteral("%1 cannot be written").arg(native(existing.isEmpty() ? folder : existing));
-            continue;
-        }
-        if (!QFileInfo::exists(file.place))
-            continue;
-        const QString backup = backupName(file.place);
-        if (QFileInfo::exists(backup)) {
-            faults << QStringLiteral("Unable to create backup file.") + QStringLiteral(" %1 is left from an earlier transfer: "
-                                                                                        "move or delete it first")
-                                                                             .arg(native(backup));
-            continue;
-        }
-        const bool ours = file.table && file.table->Active() && samePath(file.table->DbfFileName(), file.place);
-        if (!ours && file.table && heldElsewhere(file.place))
-            faults << QStringLiteral("%1 is in use by another running copy of the program").arg(native(file.place));
     }
+    const auto held = [&](const QString& place, const dbf::TTzDbf* table) {
+        const bool ours = table && table->Active() && samePath(table->DbfFileName(), place);
+        if (!ours && QFileInfo::exists(place) && heldElsewhere(place))
+            faults << QStringLiteral("%1 is in use by another running copy of the program").arg(native(place));
+    };
+    for (const TransferFile& file : chosen) {
+        if (file.table)
+            held(file.place, file.table);
+    }
+    for (const QString& other : others)
+        held(other, &dm_.TzDbf1);
     faults.removeDuplicates();
     if (faults.isEmpty())
         return true;
@@ -533,89 +769,27 @@ bool ShowTransfer::preflight(const std::vector<TransferFile>& files)
     return false;
 }
 
-// Reading: one file from the source to its place. False ends the transfer.
-bool ShowTransfer::receiveFile(const TransferFile& file, Newer newer, std::vector<Received>& received)
-{
-    const std::optional<QDateTime> modified = source_->modified(file.name);
-    if (!modified) {
-        prompter_.information(notFoundText(source_->label(file.name)));
-        return true;
-    }
-    show(QStringLiteral("Copying file....   ") + file.name);
-    const QFileInfo target(file.place);
-    if (target.exists() && modified->isValid() && modified->msecsTo(target.lastModified()) > kTimeSlackMs) {
-        QChar answer = newer == Newer::Replace ? QLatin1Char('Y') : QLatin1Char('N');
-        if (newer == Newer::Ask)
-            answer = prompter_.message(newerText(file.name), QStringLiteral("Yes No Cancel"), Prompter::Mark::Question);
-        if (answer == QLatin1Char('N')) {
-            if (newer == Newer::Keep)
-                show(QStringLiteral("Kept this computer's newer ") + file.name);
-            return true;
-        }
-        if (answer != QLatin1Char('Y')) {
-            prompter_.information(QStringLiteral("Aborting Transfer!"));
-            return false;
-        }
-    }
-    const QString folder = folderOfFile(file.place);
-    if (!QDir().mkpath(folder)) {
-        prompter_.error(QStringLiteral("Cannot create Special Data Folder") + native(folder));
-        return false;
-    }
-    if (file.table)
-        file.table->Close();
-    QString fault;
-    const std::optional<QString> temporary = writeTemporary(
-        file.place, [&](const auto& sink, QString& why) { return source_->read(file.name, sink, why); }, *modified, fault);
-    if (!temporary) {
-        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault + QStringLiteral("\r\n")
-                        + QStringLiteral("%1 is as it was; the files before it are copied, the rest are not.").arg(native(file.place)));
-        return false;
-    }
-    Received taken{file, QString()};
-    if (target.exists()) {
-        taken.backup = backupName(file.place);
-        if (!QFile::rename(file.place, taken.backup)) {
-            QFile::remove(*temporary);
-            prompter_.error(QStringLiteral("Unable to create backup file."));
-            return false;
-        }
-    }
-    if (!QFile::rename(*temporary, file.place)) {
-        QFile::remove(*temporary);
-        if (!taken.backup.isEmpty())
-            QFile::rename(taken.backup, file.place);
-        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n")
-                        + QStringLiteral("%1 could not be put in place").arg(native(file.place)));
-        return false;
-    }
-    received.push_back(taken);
-    return true;
-}
-
-// A received file the program cannot use goes, and this computer's own copy comes back.
-QStringList ShowTransfer::takeBackDamaged(const std::vector<Received>& received)
+// What keeps a staged file out: the same checks the folder check makes of a table, the settings
+// file's own check. A line a damaged file.
+QStringList ShowTransfer::damagedFiles(const std::vector<std::pair<TransferFile, QString>>& staged) const
 {
     QStringList damaged;
-    for (const Received& r : received) {
+    for (const auto& [file, path] : staged) {
         QStringList faults;
-        if (r.file.table) {
-            const tables::Folder kind = r.file.table == &dm_.TzDbf1 ? tables::Folder::Shows
-                                        : (r.file.table == &dm_.Results || r.file.table == &dm_.ShwJudges)
+        if (file.table) {
+            const tables::Folder kind = file.table == &dm_.TzDbf1 ? tables::Folder::Shows
+                                        : (file.table == &dm_.Results || file.table == &dm_.ShwJudges)
                                             ? tables::Folder::Catalogue
                                             : tables::Folder::UserData;
-            faults = tableFaults(r.file.place, kind);
-        } else {
-            const QString damage = IniFile(r.file.place).damage();
-            if (!damage.isEmpty())
-                faults << damage;
+            faults = tableFaults(path, kind);
+        } else if (const QString damage = IniFile(path).damage(); !damage.isEmpty()) {
+            faults << damage;
         }
-        if (faults.isEmpty())
-            continue;
-        QFile::remove(r.file.place);
-        if (!r.backup.isEmpty())
-            QFile::rename(r.backup, r.file.place);
-        damaged << r.file.name + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
+        // A damaged table can fault every record: the first few say enough.
+        if (faults.size() > 5)
+            faults = faults.mid(0, 5) << QStringLiteral("and %1 more faults").arg(faults.size() - 5);
+        if (!faults.isEmpty())
+            damaged << file.name + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
     }
     return damaged;
 }
@@ -624,29 +798,70 @@ Outcome ShowTransfer::receive(Newer newer)
 {
     if (!source_)
         return Outcome::Stopped;
+    // A source is read in once: it is let go on every way out.
+    struct LetGo {
+        std::unique_ptr<Source>& source;
+        ~LetGo() { source.reset(); }
+    } letGo{source_};
+    const auto stop = [] { return Outcome::Stopped; };
+
     const std::vector<TransferFile> files = transferFiles(dm_, log_);
-    if (!preflight(files))
-        return Outcome::Stopped;
-    std::vector<Received> received;
-    bool whole = true;
-    for (const TransferFile& file : files) {
-        if (!receiveFile(file, newer, received)) {
-            whole = false;
+    const QStringList others = otherDates(files[kShowFile]);
+    if (!others.isEmpty() && !acceptOtherDates(others, newer))
+        return stop();
+    std::vector<TransferFile> chosen;
+    if (!chooseFiles(files, newer, chosen) || !preflight(chosen, others))
+        return stop();
+
+    FileSwap swap(dm_.folders(), QStringLiteral("transfer"));
+    QString fault;
+    std::vector<std::pair<TransferFile, QString>> staged;
+    bool whole = swap.begin(fault);
+    for (const TransferFile& file : chosen) {
+        if (!whole)
             break;
+        show(QStringLiteral("Copying file....   ") + file.name);
+        const QString path = swap.stage(file.place, fault);
+        whole = !path.isEmpty()
+                && writeNewFile(path, [&](const Sink& sink, QString& why) { return source_->read(file.name, sink, why); },
+                                source_->modified(file.name).value_or(QDateTime()), fault);
+        staged.emplace_back(file, path);
+    }
+    if (!whole) {
+        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault
+                        + QStringLiteral("\r\nNothing was copied."));
+        return stop();
+    }
+    show(QStringLiteral("Checking the files...."));
+    if (const QStringList damaged = damagedFiles(staged); !damaged.isEmpty()) {
+        prompter_.error(QStringLiteral("These files from the disk are damaged, so nothing was copied:\r\n")
+                        + damaged.join(QStringLiteral("\r\n")));
+        return stop();
+    }
+    for (const QString& other : others)
+        swap.retire(other);
+    // The data module lets go of every table about to be moved.
+    for (const TransferFile& file : chosen) {
+        if (file.table)
+            file.table->Close();
+    }
+    if (dm_.TzDbf1.Active()) {
+        for (const QString& other : others) {
+            if (samePath(dm_.TzDbf1.DbfFileName(), other))
+                dm_.TzDbf1.Close();
         }
     }
-    const QStringList damaged = takeBackDamaged(received);
+    whole = swap.commit(fault);
     reopenMasters();
-    source_.reset();
-    if (!damaged.isEmpty()) {
-        prompter_.error(QStringLiteral("These files from the disk are damaged and were not taken; this computer's own "
-                                       "copies are back in place:\r\n")
-                        + damaged.join(QStringLiteral("\r\n")));
-        return Outcome::Stopped;
+    if (!whole) {
+        prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault);
+        return stop();
     }
-    if (!whole)
-        return Outcome::Stopped;
-    prompter_.information(QStringLiteral("All Done!"));
+    QString done = QStringLiteral("All Done!");
+    if (!swap.backupFolder().isEmpty())
+        done += QStringLiteral("\r\n\r\nThis computer's own copies of the files replaced are kept in\r\n")
+                + native(swap.backupFolder());
+    prompter_.information(done);
     return Outcome::Done;
 }
 

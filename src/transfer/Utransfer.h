@@ -2,13 +2,13 @@
 
 // Carrying a show to another computer: the open show, every master table and the settings
 // file written to a RallyData folder (a removable disk, a shared or synced folder) or to one
-// zip archive, and read back into this computer's folders with a .BAK of every file replaced.
+// zip archive, and read back into this computer's folders.
 //
-// Nothing here is half done on purpose: a file arrives under a temporary name in its folder
-// and is renamed into place only once it is whole on the disk; everything that could stop a
-// reading part-way (a backup that cannot be made, a folder that cannot be written, a table in
-// use by another running copy) is checked before the first file is replaced; and every table
-// received is opened and checked, its backup put back when it is damaged.
+// A reading is all or nothing: every file is first copied into a staging folder and checked as
+// the folder check checks a table; only when all of them are sound do they take the place of
+// this computer's files, which go to a dated folder under backups/. A carrier never shares a
+// file with the program folder, a link inside it is never followed, and nothing but the
+// transfer's own named files is ever written or removed.
 
 #include "transfer/Utransinfo.h"
 
@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Folders;
@@ -44,8 +45,12 @@ struct TransferFile {
 // this computer has (found under any case of their names), or the names new ones get.
 std::vector<TransferFile> transferFiles(Tdmod& dm, const TransferLog& log);
 
-// The backup a file is renamed to before it is replaced: same folder, extension ".BAK".
-QString backupName(const QString& path);
+// Where the show table is among them.
+inline constexpr std::size_t kShowFile = 1;
+
+// The most a file of a transfer may hold (about 1.8 million dogs in the dog master): a larger
+// one, or an archive entry that inflates past it, is refused while it is read.
+inline constexpr qint64 kMaxFileSize = qint64{512} * 1024 * 1024;
 
 // The mounted removable media the drive box offers: the folders inside each of these roots
 // (normally /media/$USER, /run/media/$USER and /mnt), by name.
@@ -80,8 +85,9 @@ public:
     ShowTransfer& operator=(const ShowTransfer&) = delete;
 
     // --- Writing the open show ------------------------------------------------------------
-    // Into driveText + "RallyData"; an existing RallyData folder is emptied after the
-    // question. Done once "All Done!" has been shown.
+    // Into driveText + "RallyData"; in an existing RallyData folder (after the question) the
+    // files of an earlier transfer are replaced and nothing else is touched. Done once "All
+    // Done!" has been shown.
     Outcome toFolder(const QString& driveText);
     // Into one archive, replacing any file at the path once the new one is whole.
     Outcome toArchive(const QString& archivePath);
@@ -91,23 +97,29 @@ public:
     // refusal shown, nullopt then) and the version warning given. The show is then offered.
     std::optional<TransferLog> openFolder(const QString& driveText);
     std::optional<TransferLog> openArchive(const QString& archivePath);
-    // Copies the opened source in. Done once "All Done!" has been shown.
+    // Copies the opened source in, all or nothing. A show of the same number under another
+    // date here is asked about (and refused without a question to ask). Done once "All Done!"
+    // (naming the backup folder) has been shown.
     Outcome receive(Newer newer = Newer::Ask);
 
     // The RallyData folder a drive text names (an existing one under any case of its name).
     static QString folderOf(const QString& driveText);
 
 private:
-    struct Received;
-
     void show(const QString& text);
-    bool copyOut(const TransferFile& file, const QString& folder);
-    bool preflight(const std::vector<TransferFile>& files);
-    bool receiveFile(const TransferFile& file, Newer newer, std::vector<Received>& received);
-    QStringList takeBackDamaged(const std::vector<Received>& received);
+    QString carrierFault(const QString& carrier) const;
+    std::vector<TransferFile> sentFiles(const TransferLog& log) const;
+    bool putInPlace(const QString& folder, const std::vector<std::pair<QString, QString>>& written,
+                    const std::vector<TransferFile>& files, QString& fault);
+    QStringList otherDates(const TransferFile& show) const;
+    bool acceptOtherDates(const QStringList& others, Newer newer);
+    bool chooseFiles(const std::vector<TransferFile>& files, Newer newer, std::vector<TransferFile>& chosen);
+    bool preflight(const std::vector<TransferFile>& chosen, const QStringList& others);
+    QStringList damagedFiles(const std::vector<std::pair<TransferFile, QString>>& staged) const;
     void reopenMasters();
     void reopenShow(const QString& path);
     std::optional<TransferLog> acceptLog(const std::optional<QByteArray>& bytes, const QString& where);
+    std::optional<TransferLog> requireShow(const std::optional<TransferLog>& log, const QString& where);
 
     Tdmod& dm_;
     Prompter& prompter_;

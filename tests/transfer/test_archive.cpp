@@ -16,6 +16,8 @@ using transfer::ArchiveWriter;
 
 namespace {
 
+constexpr qint64 kLarge = qint64{1} << 30;
+
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);
@@ -140,7 +142,7 @@ TEST_F(ArchiveTest, BytesAndFilesComeBackWithTheirSizesAndTimes)
         EXPECT_EQ(*back, item.bytes);
 
         QByteArray streamed;
-        EXPECT_TRUE(reader.extract(item.name, [&](const char* data, qint64 size) {
+        EXPECT_TRUE(reader.extract(item.name, kLarge, [&](const char* data, qint64 size) {
             streamed.append(data, size);
             return true;
         })) << str(reader.errorText());
@@ -388,7 +390,7 @@ TEST_F(ArchiveTest, ExtractStreamsALargeEntryWholeInPieces)
     ASSERT_TRUE(reader.open(archive)) << str(reader.errorText());
     QByteArray back;
     int pieces = 0;
-    ASSERT_TRUE(reader.extract(QStringLiteral("Show-00012-03-15-2008.dbf"), [&](const char* data, qint64 size) {
+    ASSERT_TRUE(reader.extract(QStringLiteral("Show-00012-03-15-2008.dbf"), kLarge, [&](const char* data, qint64 size) {
         ++pieces;
         back.append(data, size);
         return true;
@@ -405,12 +407,12 @@ TEST_F(ArchiveTest, ExtractStopsWhenTheSinkRefuses)
     ArchiveReader reader;
     ASSERT_TRUE(reader.open(archive)) << str(reader.errorText());
     int calls = 0;
-    EXPECT_FALSE(reader.extract(QStringLiteral("Show-00012-03-15-2008.dbf"), [&](const char*, qint64) {
+    EXPECT_FALSE(reader.extract(QStringLiteral("Show-00012-03-15-2008.dbf"), kLarge, [&](const char*, qint64) {
         return ++calls < 2;
     }));
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(reader.errorText().contains(QStringLiteral("Show-00012-03-15-2008.dbf"))) << str(reader.errorText());
-    EXPECT_FALSE(reader.extract(QStringLiteral("show-00012-03-15-2008.dbf"), [](const char*, qint64) { return true; }));
+    EXPECT_FALSE(reader.extract(QStringLiteral("show-00012-03-15-2008.dbf"), kLarge, [](const char*, qint64) { return true; }));
 }
 
 // Bytes changed inside the compressed data leave the directory intact, so the archive opens;
@@ -426,7 +428,7 @@ TEST_F(ArchiveTest, ADamagedEntryIsRefusedWhenRead)
     ASSERT_TRUE(writeBytes(archive, bytes));
 
     const std::vector<std::pair<const char*, std::function<bool(ArchiveReader&)>>> reads = {
-        {"extract", [&](ArchiveReader& r) { return r.extract(name, [](const char*, qint64) { return true; }); }},
+        {"extract", [&](ArchiveReader& r) { return r.extract(name, kLarge, [](const char*, qint64) { return true; }); }},
         {"readAll", [&](ArchiveReader& r) { return r.readAll(name, 1 << 20).has_value(); }},
     };
     for (const auto& [what, read] : reads) {
@@ -437,6 +439,50 @@ TEST_F(ArchiveTest, ADamagedEntryIsRefusedWhenRead)
         EXPECT_TRUE(reader.errorText().contains(name + QStringLiteral(" in ") + QDir::toNativeSeparators(archive)))
             << str(reader.errorText());
         EXPECT_TRUE(reader.errorText().contains(QStringLiteral("damaged"))) << str(reader.errorText());
+    }
+}
+
+// An entry may inflate to far more than the archive's directory says (a "zip bomb"), or say
+// honestly that it is too large: both are refused while inflating, having handed over no more
+// than the size allowed.
+TEST_F(ArchiveTest, AnEntryLargerThanItsLimitOrItsDirectorySaysIsRefused)
+{
+    const QString archive = at(QStringLiteral("show.zip"));
+    const QString name = QStringLiteral("Show-00012-03-15-2008.dbf");
+    const QByteArray table(4 * 1024 * 1024, ' ');
+    ASSERT_TRUE(writeArchive(archive, {{name, table}}));
+    QByteArray understated = readBytes(archive);
+    // The uncompressed size in the local header (offset 22) and in the directory (offset 24).
+    const auto setSize = [&](qsizetype at, quint32 size) {
+        for (int i = 0; i < 4; ++i)
+            understated[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    setSize(22, 300);
+    setSize(understated.indexOf(QByteArray("PK\x01\x02", 4)) + 24, 300);
+    const QString bomb = at(QStringLiteral("bomb.zip"));
+    ASSERT_TRUE(writeBytes(bomb, understated));
+
+    const struct {
+        const char* what;
+        QString path;
+        qint64 limit;
+        const char* fault;
+    } cases[] = {
+        {"a size the directory understates", bomb, kLarge, "more than the 300 bytes its archive says"},
+        {"a size over the limit", archive, 1024 * 1024, "more than the 1048576 it may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArchiveReader reader;
+        ASSERT_TRUE(reader.open(c.path)) << str(reader.errorText());
+        qint64 handed = 0;
+        EXPECT_FALSE(reader.extract(name, c.limit, [&](const char*, qint64 size) {
+            handed += size;
+            return true;
+        }));
+        EXPECT_LE(handed, 300);
+        EXPECT_TRUE(reader.errorText().contains(QString::fromLatin1(c.fault))) << str(reader.errorText());
+        EXPECT_FALSE(reader.readAll(name, c.limit).has_value());
     }
 }
 

@@ -24,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <tuple>
 
 using transfer::Newer;
 using transfer::Outcome;
@@ -148,6 +153,35 @@ void receiveFrom(Receiver& to, const QString& drive)
     ASSERT_EQ(first.receive(), Outcome::Done);
 }
 
+// What a new file made in the folder gets from the umask.
+QFileDevice::Permissions newFilePermissions(const QString& folder)
+{
+    QFile probe(folder + QStringLiteral("/.permissions-probe"));
+    EXPECT_TRUE(probe.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    const QFileDevice::Permissions permissions = probe.permissions();
+    probe.remove();
+    return permissions;
+}
+
+// How many times the last message of a transfer was shown ("All Done!", then the backup folder).
+int doneShown(const ScriptedPrompter& prompter)
+{
+    int shown = 0;
+    for (const QString& text : prompter.texts())
+        shown += text.startsWith(QStringLiteral("All Done!")) ? 1 : 0;
+    return shown;
+}
+
+// The dated folders the transfers into a program folder kept this computer's files in.
+QStringList backupFolders(const QString& home)
+{
+    const QDir backups(home + QStringLiteral("/backups"));
+    QStringList folders;
+    for (const QString& name : backups.entryList({QStringLiteral("transfer-*")}, QDir::Dirs, QDir::Name))
+        folders << backups.filePath(name);
+    return folders;
+}
+
 void expectSameTables(const Sender& from, const QString& toHome)
 {
     for (const QString& file : from.tableFiles()) {
@@ -183,12 +217,21 @@ TEST(ShowTransfer, FolderRoundTripIntoAnEmptyProgramFolder)
     ASSERT_TRUE(log.has_value());
     EXPECT_EQ(log->number(), from.showNumber);
     ASSERT_EQ(reading.receive(), Outcome::Done) << to.prompter.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 1);
     expectSameTables(from, to.home.path());
-    // The masters the receiving program had (empty ones made at its start) are kept as .BAK,
-    // and its reopened tables carry their tags again.
-    EXPECT_TRUE(QFileInfo::exists(to.home.path() + QStringLiteral("/userdata/dogmaster2.BAK")));
-    EXPECT_TRUE(QFileInfo::exists(to.home.path() + QStringLiteral("/gendefs.BAK")));
+    // The masters the receiving program had (empty ones made at its start) are kept in a dated
+    // folder, which the last message names, and its reopened tables carry their tags again.
+    const QStringList kept = backupFolders(to.home.path());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!\r\n\r\nThis computer's own copies of the files replaced are kept in\r\n")
+                                + QDir::toNativeSeparators(kept.front())),
+              1);
+    EXPECT_TRUE(QFileInfo::exists(kept.front() + QStringLiteral("/userdata/dogmaster2.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(kept.front() + QStringLiteral("/gendefs.ini")));
+    EXPECT_FALSE(QFileInfo::exists(to.home.path() + QStringLiteral("/userdata/dogmaster2.BAK")));
+    // Received files are the user's like any other new file: readable as the umask allows.
+    for (const QString& file : from.tableFiles())
+        EXPECT_EQ(QFileInfo(to.home.path() + QLatin1Char('/') + file).permissions(), newFilePermissions(to.home.path()))
+            << file.toStdString();
     ASSERT_TRUE(to.dm.Dogs.Active());
     EXPECT_EQ(to.dm.Dogs.RecordCount(), from.dm.Dogs.RecordCount());
     EXPECT_FALSE(to.dm.Dogs.TagNames().empty());
@@ -221,31 +264,34 @@ TEST(ShowTransfer, OlderCopyHereIsReplacedWithoutAQuestionAndKeptAsBackup)
     ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
     Receiver to;
     receiveFrom(to, stick.path());
-    // The show comes back with a dog taken back in; this computer's copy is older.
-    for (const QString& bak : QDir(to.home.path() + QStringLiteral("/userdata")).entryList({QStringLiteral("*.BAK")}))
-        QFile::remove(to.home.path() + QStringLiteral("/userdata/") + bak);
-    QDirIterator baks(to.home.path(), {QStringLiteral("*.BAK")}, QDir::Files, QDirIterator::Subdirectories);
-    while (baks.hasNext())
-        QFile::remove(baks.next());
+    // The show comes back with a dog taken back in; this computer's copy is older. The first
+    // reading's backups stay where they are and take nothing from the second.
+    const QStringList first = backupFolders(to.home.path());
+    ASSERT_EQ(first.size(), 1);
+    const auto firstKept = snapshot(first.front());
     const auto before = records(to.home.path() + QStringLiteral("/userdata/dogmaster2.dbf"));
     setTimes(to.home.path(), QDateTime::currentDateTime().addDays(-2));
     from.dm.Dogs.Go(2);
     from.dm.Dogs.RecallRec();
     from.prompter.clear();
-    from.prompter.answerConfirm(true);  // the RallyData folder is there: delete it
+    from.prompter.answerConfirm(true);  // the RallyData folder is there: replace it
     ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
     to.prompter.clear();
     ShowTransfer again(to.dm, to.prompter);
     ASSERT_TRUE(again.openFolder(stick.path()));
     ASSERT_EQ(again.receive(), Outcome::Done);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 1);
+    EXPECT_EQ(doneShown(to.prompter), 1);
     EXPECT_TRUE(to.prompter.allAnswersUsed());
     expectSameTables(from, to.home.path());
-    EXPECT_EQ(records(to.home.path() + QStringLiteral("/userdata/dogmaster2.BAK")), before);
+    const QStringList both = backupFolders(to.home.path());
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(snapshot(first.front()), firstKept);
+    const QString second = both.contains(first.front()) && both.front() == first.front() ? both.back() : both.front();
+    EXPECT_EQ(records(second + QStringLiteral("/userdata/dogmaster2.dbf")), before);
 }
 
-// One question for each file of this computer newer than the disk's: No keeps it (and makes no
-// backup), Cancel ends the transfer with the files before it copied and none after.
+// One question for each file of this computer newer than the disk's, all asked before anything
+// is copied: No keeps it (and makes no backup), Cancel ends the transfer with nothing copied.
 TEST(ShowTransfer, NewerFilesHereAreAskedAbout)
 {
     Sender from;
@@ -255,57 +301,51 @@ TEST(ShowTransfer, NewerFilesHereAreAskedAbout)
     to.dm.Dogs.Close();
     to.dm.Owners.Close();
     setTimes(to.home.path(), QDateTime::currentDateTime().addDays(2));
-    const QByteArray dogsHere = bytesOf(to.home.path() + QStringLiteral("/userdata/dogmaster2.dbf"));
-    const QByteArray ownersHere = bytesOf(to.home.path() + QStringLiteral("/userdata/Owners2.dbf"));
-    const QByteArray datesHere = bytesOf(to.home.path() + QStringLiteral("/userdata/shwdates2.dbf"));
+    const QString here = to.home.path();
+    const QByteArray dogsHere = bytesOf(here + QStringLiteral("/userdata/dogmaster2.dbf"));
+
+    // Cancel at the fourth question: nothing at all is copied.
+    const auto before = snapshot(here);
     to.prompter.answerMessage(QLatin1Char('Y'));  // gendefs.ini
     to.prompter.answerMessage(QLatin1Char('N'));  // dogmaster2.dbf
     to.prompter.answerMessage(QLatin1Char('Y'));  // judges2.dbf
     to.prompter.answerMessage(QLatin1Char('C'));  // owners2.dbf
-    ShowTransfer reading(to.dm, to.prompter);
-    ASSERT_TRUE(reading.openFolder(stick.path()));
-    EXPECT_EQ(reading.receive(), Outcome::Stopped);
+    {
+        ShowTransfer reading(to.dm, to.prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        EXPECT_EQ(reading.receive(), Outcome::Stopped);
+    }
     EXPECT_TRUE(to.prompter.allAnswersUsed());
     EXPECT_EQ(to.prompter.count(QStringLiteral("Aborting Transfer!")), 1);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 0);
+    EXPECT_EQ(doneShown(to.prompter), 0);
     EXPECT_EQ(to.prompter.count(QStringLiteral("Your current data for  dogmaster2.dbf  is Newer than the one on disk\r\n"
                                                "Copy the file ? \r\n\r\nOr Cancel any further copying of files ?")),
               1);
-    const QString here = to.home.path();
+    EXPECT_EQ(snapshot(here), before);
+    EXPECT_TRUE(backupFolders(here).isEmpty());
+
+    // Answered to the end: what was kept is as it was, the rest is the disk's.
+    to.prompter.clear();
+    to.prompter.answerMessage(QLatin1Char('Y'));  // gendefs.ini
+    to.prompter.answerMessage(QLatin1Char('N'));  // dogmaster2.dbf
+    for (int i = 0; i < 5; ++i)
+        to.prompter.answerMessage(QLatin1Char('Y'));  // judges, owners, show dates, breeds, mailing list
+    {
+        ShowTransfer reading(to.dm, to.prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        EXPECT_EQ(reading.receive(), Outcome::Done) << to.prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(to.prompter.allAnswersUsed());
     EXPECT_EQ(bytesOf(here + QStringLiteral("/gendefs.ini")), bytesOf(stick.filePath(QStringLiteral("RallyData/gendefs.ini"))));
     EXPECT_EQ(bytesOf(here + QStringLiteral("/userdata/dogmaster2.dbf")), dogsHere);
-    EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/userdata/dogmaster2.BAK")));
-    EXPECT_TRUE(QFileInfo::exists(here + QStringLiteral("/userdata/judges2.BAK")));
-    EXPECT_EQ(bytesOf(here + QStringLiteral("/userdata/Owners2.dbf")), ownersHere);
-    EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/userdata/Owners2.BAK")));
-    // The show came before the cancel; nothing after it came, and the masters are open again.
+    const QStringList kept = backupFolders(here);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(kept.front() + QStringLiteral("/userdata/dogmaster2.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(kept.front() + QStringLiteral("/userdata/judges2.dbf")));
+    EXPECT_EQ(records(here + QStringLiteral("/userdata/Owners2.dbf")), records(from.home.path() + QStringLiteral("/userdata/Owners2.dbf")));
     EXPECT_FALSE(findShowFile(to.dm.folders(), from.showNumber).isEmpty());
-    EXPECT_EQ(bytesOf(here + QStringLiteral("/userdata/shwdates2.dbf")), datesHere);
-    EXPECT_FALSE(QFileInfo::exists(to.dm.folders().catalogue(from.showNumber) + QStringLiteral("results.dbf")));
     EXPECT_TRUE(to.dm.Dogs.Active());
     EXPECT_TRUE(to.dm.Owners.Active());
-}
-
-// Reading the same disk twice: the backups of the first reading are in the way. The second
-// reading says so before it copies anything.
-TEST(ShowTransfer, ASecondReadingStopsBeforeCopyingWhenBackupsAreInTheWay)
-{
-    Sender from;
-    QTemporaryDir stick;
-    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
-    Receiver to;
-    receiveFrom(to, stick.path());
-    to.dm.closeShow();
-    const auto before = snapshot(to.home.path());
-    to.prompter.clear();
-    ShowTransfer second(to.dm, to.prompter);
-    ASSERT_TRUE(second.openFolder(stick.path()));
-    EXPECT_EQ(second.receive(), Outcome::Stopped);
-    ASSERT_EQ(to.prompter.shown().size(), 1u);
-    EXPECT_TRUE(to.prompter.shown().front().text.startsWith(QStringLiteral("Unable to create backup file.")));
-    EXPECT_TRUE(to.prompter.shown().front().text.contains(QStringLiteral("dogmaster2.BAK")));
-    EXPECT_TRUE(to.prompter.shown().front().text.endsWith(QStringLiteral("Nothing was copied.")));
-    EXPECT_EQ(snapshot(to.home.path()), before);
 }
 
 TEST(ShowTransfer, MissingSourceFilesAreToldAndSkipped)
@@ -320,29 +360,42 @@ TEST(ShowTransfer, MissingSourceFilesAreToldAndSkipped)
     ASSERT_EQ(reading.receive(), Outcome::Done);
     const QString missing = QDir::toNativeSeparators(stick.filePath(QStringLiteral("RallyData/maildb2.dbf")));
     EXPECT_EQ(to.prompter.count(QStringLiteral("Source file\r\n [") + missing + QStringLiteral("] not found!\r\nFile not copied")), 1);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 1);
+    EXPECT_EQ(doneShown(to.prompter), 1);
 }
 
 // --- Writing ------------------------------------------------------------------------------------
 
+// Writing over an earlier transfer replaces its files (under any case of their names, another
+// show's table included) and touches nothing else in the folder.
 TEST(ShowTransfer, AnExistingRallyDataFolderIsReplacedOnlyAfterYes)
 {
     Sender from;
     QTemporaryDir stick;
     const QString folder = stick.filePath(QStringLiteral("RALLYDATA"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/old")));
-    QFile keep(folder + QStringLiteral("/old/keep.txt"));
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.close();
+    const QStringList earlier = {QStringLiteral("old/keep.txt"), QStringLiteral("notes.txt"), QStringLiteral("DOGMASTER2.DBF"),
+                                 QStringLiteral("TRANSINFO.TXT"), QStringLiteral("Show-00099-01-01-2020.dbf")};
+    for (const QString& name : earlier) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
     from.prompter.answerConfirm(false);
     EXPECT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Stopped);
     EXPECT_EQ(from.prompter.count(QStringLiteral(" This disk contains a RALLYDATA folder.\r\n All data will be DELETED.  Continue?")), 1);
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/old/keep.txt")));
+    for (const QString& name : earlier)
+        EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + name), QByteArray("earlier")) << name.toStdString();
     EXPECT_TRUE(from.dm.TzDbf1.Active());
 
     from.prompter.answerConfirm(true);
     EXPECT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/old")));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/old/keep.txt")), QByteArray("earlier"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/notes.txt")), QByteArray("earlier"));
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(files.size(), 12) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString& gone : {QStringLiteral("DOGMASTER2.DBF"), QStringLiteral("TRANSINFO.TXT"), QStringLiteral("Show-00099-01-01-2020.dbf")})
+        EXPECT_FALSE(files.contains(gone)) << gone.toStdString();
+    EXPECT_EQ(records(folder + QStringLiteral("/dogmaster2.dbf")), records(from.home.path() + QStringLiteral("/userdata/dogmaster2.dbf")));
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/transinfo.txt")),
               QStringLiteral("ShowNumber=%1\r\nShowDate=%2\r\nProgramVersion=%3\r\n")
                   .arg(showNumberText(from.showNumber), QString(from.dm.currentShowDate).replace(QLatin1Char('/'), QLatin1Char('-')),
@@ -497,9 +550,8 @@ void damageEntry(const QString& zip, const QByteArray& name)
 }  // namespace
 
 // A file that cannot be read whole (a damaged archive, a stick pulled out) ends the transfer
-// at that file: it stays as it was here, the files before it are in place whole, none after
-// it is copied.
-TEST(ShowTransfer, ACopyFailingPartWayLeavesEveryFileWhole)
+// with nothing copied: not the files before it either, and no staging files left behind.
+TEST(ShowTransfer, ACopyFailingPartWayCopiesNothing)
 {
     Sender from;
     QTemporaryDir out;
@@ -508,23 +560,18 @@ TEST(ShowTransfer, ACopyFailingPartWayLeavesEveryFileWhole)
     damageEntry(zip, "owners2.dbf");
     Receiver to;
     to.dm.Owners.Close();
-    const QByteArray ownersHere = bytesOf(to.home.path() + QStringLiteral("/userdata/Owners2.dbf"));
-    const QByteArray datesHere = bytesOf(to.home.path() + QStringLiteral("/userdata/shwdates2.dbf"));
+    const auto before = snapshot(to.home.path());
     ShowTransfer reading(to.dm, to.prompter);
     ASSERT_TRUE(reading.openArchive(zip).has_value());
     EXPECT_EQ(reading.receive(), Outcome::Stopped);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 0);
+    EXPECT_EQ(doneShown(to.prompter), 0);
     ASSERT_FALSE(to.prompter.shown().empty());
-    EXPECT_TRUE(to.prompter.shown().back().text.startsWith(QStringLiteral("Could not copy file")));
-    const QString here = to.home.path();
-    EXPECT_EQ(records(here + QStringLiteral("/userdata/dogmaster2.dbf")), records(from.home.path() + QStringLiteral("/userdata/dogmaster2.dbf")));
-    EXPECT_EQ(records(here + QStringLiteral("/userdata/judges2.dbf")), records(from.home.path() + QStringLiteral("/userdata/judges2.dbf")));
-    EXPECT_EQ(bytesOf(here + QStringLiteral("/userdata/Owners2.dbf")), ownersHere);
-    EXPECT_FALSE(QFileInfo::exists(here + QStringLiteral("/userdata/Owners2.BAK")));
-    EXPECT_EQ(bytesOf(here + QStringLiteral("/userdata/shwdates2.dbf")), datesHere);
-    const QStringList strays = QDir(here + QStringLiteral("/userdata")).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : strays)
-        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << "left behind: " << name.toStdString();
+    const QString told = to.prompter.shown().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Could not copy file\r\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("owners2.dbf in "))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Nothing was copied."))) << told.toStdString();
+    EXPECT_EQ(snapshot(to.home.path()), before);
+    EXPECT_TRUE(QDir(to.home.path() + QStringLiteral("/backups")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A folder the copies cannot be written into is found before anything is replaced.
@@ -562,9 +609,8 @@ TEST(ShowTransfer, AFolderThatCannotBeWrittenStopsBeforeCopying)
     EXPECT_EQ(snapshot(to.home.path()), before);
 }
 
-// A table from the disk that the program cannot use goes back out, and this computer's own
-// copy comes back.
-TEST(ShowTransfer, ADamagedTableFromTheDiskIsNamedAndItsBackupPutBack)
+// A table from the disk that the program cannot use keeps the whole transfer out.
+TEST(ShowTransfer, ADamagedTableFromTheDiskIsNamedAndNothingIsCopied)
 {
     Sender from;
     QTemporaryDir stick;
@@ -575,17 +621,369 @@ TEST(ShowTransfer, ADamagedTableFromTheDiskIsNamedAndItsBackupPutBack)
     f.write("this is not a dBASE table at all");
     f.close();
     Receiver to;
-    const auto judgesHere = records(to.home.path() + QStringLiteral("/userdata/judges2.dbf"));
+    const auto before = snapshot(to.home.path());
     ShowTransfer reading(to.dm, to.prompter);
     ASSERT_TRUE(reading.openFolder(stick.path()));
     EXPECT_EQ(reading.receive(), Outcome::Stopped);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 0);
+    EXPECT_EQ(doneShown(to.prompter), 0);
     ASSERT_FALSE(to.prompter.shown().empty());
-    EXPECT_TRUE(to.prompter.shown().back().text.contains(QStringLiteral("judges2.dbf: ")));
-    EXPECT_EQ(records(to.home.path() + QStringLiteral("/userdata/judges2.dbf")), judgesHere);
-    EXPECT_FALSE(QFileInfo::exists(to.home.path() + QStringLiteral("/userdata/judges2.BAK")));
-    EXPECT_EQ(records(to.home.path() + QStringLiteral("/userdata/dogmaster2.dbf")),
-              records(from.home.path() + QStringLiteral("/userdata/dogmaster2.dbf")));
+    EXPECT_TRUE(to.prompter.shown().back().text.startsWith(
+        QStringLiteral("These files from the disk are damaged, so nothing was copied:\r\njudges2.dbf: ")))
+        << to.prompter.shown().back().text.toStdString();
+    EXPECT_EQ(snapshot(to.home.path()), before);
+    EXPECT_TRUE(to.dm.Dogs.Active());
+}
+
+// --- Hostile carriers ---------------------------------------------------------------------------
+
+namespace {
+
+void patchFile(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Where a field of a record begins in a table file.
+qint64 fieldAt(const QString& path, const char* field, int recNo)
+{
+    const dbf::TableStructure shape = dbf::readStructure(QFile::encodeName(path).toStdString());
+    qint64 at = shape.headerLength + qint64{recNo - 1} * shape.recordLength + 1;
+    for (const dbf::Field& f : shape.fields) {
+        if (f.name == field)
+            return at;
+        at += f.length;
+    }
+    ADD_FAILURE() << "no field " << field;
+    return 0;
+}
+
+// Every byte of a carrier written as one archive, under the names the folder holds them.
+void zipFolder(const QString& folder, const QString& zip)
+{
+    QFile::remove(zip);
+    transfer::ArchiveWriter writer(zip);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(writer.addFile(name, QDir(folder).filePath(name))) << writer.errorText().toStdString();
+    ASSERT_TRUE(writer.commit()) << writer.errorText().toStdString();
+}
+
+// Says that an archive entry holds far fewer bytes than it inflates to.
+void understateEntry(const QString& zip, const QByteArray& name)
+{
+    QByteArray bytes = bytesOf(zip);
+    const auto setSize = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((300 >> (8 * i)) & 0xFF);
+    };
+    for (const auto& [signature, nameAt, sizeAt] :
+         {std::tuple{QByteArray("PK\x03\x04", 4), 30, 22}, std::tuple{QByteArray("PK\x01\x02", 4), 46, 24}}) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+            if (bytes.mid(at + nameAt, name.size()) == name)
+                setSize(at + sizeAt);
+        }
+    }
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+// Carriers damaged or made up as a hostile tester would, read from a folder and from an
+// archive: each is refused with its fault named, and the program folder is byte for byte as it
+// was. A sound carrier then replaces every file at once.
+TEST(ShowTransfer, HostileCarriersChangeNothing)
+{
+    Sender from;
+    QTemporaryDir work;
+    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(work.path()), Outcome::Done);
+    const QString good = work.filePath(QStringLiteral("RallyData"));
+    const QString showName = QFileInfo(from.showFile).fileName();
+    const QString secret = work.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Club]\r\nName=Not for the transfer\r\n");
+    }
+    enum Via { Both, FolderOnly, ArchiveOnly };
+    struct Case {
+        const char* what;
+        Via via;
+        std::function<void(const QString& folder)> damage;     // on the carrier folder
+        std::function<void(const QString& zip)> damageArchive;  // on the archive made of it
+        const char* fault;
+        const char* archiveFault = nullptr;  // when an archive is refused for another reason
+    };
+    const auto show = [&](const QString& folder) { return folder + QLatin1Char('/') + showName; };
+    const auto record3 = [&](const QString& folder) {
+        const dbf::TableStructure shape = dbf::readStructure(QFile::encodeName(show(folder)).toStdString());
+        return qint64{shape.headerLength} + 2 * qint64{shape.recordLength};
+    };
+    const std::vector<Case> cases = {
+        {"a show table cut off", Both, [&](const QString& d) { QFile(show(d)).resize(QFileInfo(show(d)).size() * 6 / 10); }, {},
+         "These files from the disk are damaged"},
+        {"a deletion mark of 0x1A", Both, [&](const QString& d) { patchFile(show(d), record3(d), "\x1a"); }, {}, "record 3"},
+        {"a NUL inside text", Both, [&](const QString& d) { patchFile(show(d), fieldAt(show(d), "DOG", 2) + 2, QByteArray(1, '\0')); }, {},
+         "record 2"},
+        {"an end-of-file byte inside text", Both, [&](const QString& d) { patchFile(show(d), fieldAt(show(d), "DOG", 2) + 2, "\x1a"); },
+         {}, "record 2"},
+        {"letters in SHOWNUM", Both, [&](const QString& d) { patchFile(show(d), fieldAt(show(d), "SHOWNUM", 1), "ABCDE"); }, {},
+         "SHOWNUM"},
+        {"a header count above the file's", Both,
+         [&](const QString& d) {
+             const dbf::TableStructure shape = dbf::readStructure(QFile::encodeName(show(d)).toStdString());
+             const quint32 count = shape.recordCount + 100;
+             patchFile(show(d), 4, QByteArray(reinterpret_cast<const char*>(&count), 4));
+         },
+         {}, "These files from the disk are damaged"},
+        {"a settings file that is not text", Both, [&](const QString& d) { patchFile(d + QStringLiteral("/gendefs.ini"), 0, QByteArray(64, '\0')); },
+         {}, "gendefs.ini: "},
+        {"a log naming a show the carrier lacks", Both,
+         [&](const QString& d) {
+             QFile log(d + QStringLiteral("/transinfo.txt"));
+             ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             log.write("ShowNumber=99999\r\nShowDate=03-15-2008\r\nProgramVersion=" + QByteArray(kProgramVersion) + "\r\n");
+         },
+         {}, "holds no Show-99999-03-15-2008.dbf", "which is not a file of this show's transfer"},
+        {"a link to a file of this computer", FolderOnly,
+         [&](const QString& d) {
+             QFile::remove(d + QStringLiteral("/gendefs.ini"));
+             ASSERT_TRUE(QFile::link(secret, d + QStringLiteral("/gendefs.ini")));
+         },
+         {}, "gendefs.ini is not a plain file"},
+        {"an entry inflating past its size", ArchiveOnly, {}, [&](const QString& z) { understateEntry(z, showName.toLatin1()); },
+         "more than the 300 bytes its archive says"},
+        {"a damaged entry", ArchiveOnly, {}, [&](const QString& z) { damageEntry(z, "breeds.dbf"); }, "breeds.dbf in "},
+    };
+
+    Receiver to;
+    to.dm.Dogs.Go(1);
+    const auto before = snapshot(to.home.path());
+    for (const Case& c : cases) {
+        for (const Via via : {FolderOnly, ArchiveOnly}) {
+            if (c.via != Both && c.via != via)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (via == FolderOnly ? " (folder)" : " (archive)"));
+            QTemporaryDir carrier;
+            const QString folder = carrier.filePath(QStringLiteral("RallyData"));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const QString& name : QDir(good).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(QDir(good).filePath(name), QDir(folder).filePath(name)));
+            if (c.damage)
+                c.damage(folder);
+            const QString zip = carrier.filePath(QStringLiteral("show.zip"));
+            if (via == ArchiveOnly) {
+                zipFolder(folder, zip);
+                if (c.damageArchive)
+                    c.damageArchive(zip);
+            }
+            to.prompter.clear();
+            ShowTransfer reading(to.dm, to.prompter);
+            const bool opened = (via == FolderOnly ? reading.openFolder(carrier.path()) : reading.openArchive(zip)).has_value();
+            const Outcome outcome = opened ? reading.receive(Newer::Replace) : Outcome::Stopped;
+            EXPECT_EQ(outcome, Outcome::Stopped);
+            EXPECT_EQ(doneShown(to.prompter), 0);
+            const QString told = to.prompter.texts().join(QStringLiteral(" | "));
+            const char* fault = via == ArchiveOnly && c.archiveFault ? c.archiveFault : c.fault;
+            EXPECT_TRUE(told.contains(QString::fromLatin1(fault))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("othing was copied"))) << told.toStdString();
+            EXPECT_EQ(snapshot(to.home.path()), before);
+            EXPECT_TRUE(to.dm.Dogs.Active());
+        }
+    }
+
+    ShowTransfer reading(to.dm, to.prompter);
+    ASSERT_TRUE(reading.openFolder(work.path()));
+    ASSERT_EQ(reading.receive(Newer::Replace), Outcome::Done);
+    expectSameTables(from, to.home.path());
+}
+
+// A carrier is never the program folder, inside it or around it, whatever links lead there:
+// writing one never empties the secretary's folder, reading one never reads her own files.
+TEST(ShowTransfer, ACarrierThatIsOrHoldsTheProgramFolderIsRefused)
+{
+    Sender from;
+    const QString home = from.home.path();
+    QTemporaryDir work;
+    const QString car = work.filePath(QStringLiteral("car"));
+    ASSERT_TRUE(QDir().mkpath(car));
+    const QString linked = work.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QDir().mkpath(linked));
+    ASSERT_TRUE(QFile::link(home, linked + QStringLiteral("/RallyData")));
+    const QString elsewhere = work.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/target")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/target"), car + QStringLiteral("/RallyData")));
+    const QString parentLink = work.filePath(QStringLiteral("up"));
+    ASSERT_TRUE(QFile::link(QFileInfo(home).absolutePath(), parentLink));
+
+    const auto before = snapshot(home);
+    const auto elsewhereBefore = snapshot(elsewhere);
+    const struct {
+        const char* what;
+        bool archive;
+        QString where;
+        const char* fault;
+    } cases[] = {
+        {"a RallyData linked to the program folder", false, linked, "is a link to"},
+        {"a RallyData linked to another folder", false, car, "is a link to"},
+        {"an archive over the dog master", true, home + QStringLiteral("/userdata/dogmaster2.dbf"), "lies inside this program's folder"},
+        {"an archive in the program folder through a link", true, parentLink + QLatin1Char('/') + QFileInfo(home).fileName()
+                                                                       + QStringLiteral("/show.zip"),
+         "lies inside this program's folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        from.prompter.clear();
+        from.prompter.answerConfirm(true);
+        const Outcome out = c.archive ? ShowTransfer(from.dm, from.prompter).toArchive(c.where)
+                                      : ShowTransfer(from.dm, from.prompter).toFolder(c.where);
+        EXPECT_EQ(out, Outcome::Stopped);
+        const QString told = from.prompter.texts().join(QStringLiteral(" | "));
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.fault)) && told.endsWith(QStringLiteral("Nothing was written.")))
+            << told.toStdString();
+        from.prompter.clear();
+        const bool opened = c.archive ? ShowTransfer(from.dm, from.prompter).openArchive(c.where).has_value()
+                                      : ShowTransfer(from.dm, from.prompter).openFolder(c.where).has_value();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(snapshot(home), before);
+        EXPECT_EQ(snapshot(elsewhere), elsewhereBefore);
+        EXPECT_TRUE(from.dm.TzDbf1.Active());
+    }
+    // A RallyData folder that is the program folder under another case of its name, or that
+    // holds it.
+    const struct {
+        const char* what;
+        const char* home;
+        const char* fault;
+    } homes[] = {
+        {"the program folder itself", "rallydata", "is this program's own folder"},
+        {"a folder around the program folder", "RallyData/inner", "holds this program's folder"},
+    };
+    for (const auto& c : homes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir drive;
+        const QString otherHome = drive.filePath(QString::fromLatin1(c.home));
+        ScriptedPrompter prompter;
+        DemoOptions options;
+        options.entries = 3;
+        const DemoResult demo = makeDemoFolder(otherHome, options, prompter);
+        ASSERT_TRUE(demo.error.isEmpty()) << demo.error.toStdString();
+        Tdmod other(otherHome, prompter);
+        ASSERT_TRUE(other.startUp());
+        ASSERT_EQ(other.openShowFile(demo.showFile), Tdmod::OpenShow::Opened);
+        const auto otherBefore = snapshot(otherHome);
+        prompter.clear();
+        prompter.answerConfirm(true);
+        EXPECT_EQ(ShowTransfer(other, prompter).toFolder(drive.path()), Outcome::Stopped);
+        EXPECT_TRUE(prompter.texts().join(QString()).contains(QString::fromLatin1(c.fault)))
+            << prompter.texts().join(QString()).toStdString();
+        EXPECT_FALSE(ShowTransfer(other, prompter).openFolder(drive.path()).has_value());
+        EXPECT_EQ(snapshot(otherHome), otherBefore);
+    }
+}
+
+// A journal a killed copy of the program left beside a table belongs to that table: it goes to
+// the backups with it and is never done over the table received in its place.
+TEST(ShowTransfer, AJournalHereGoesWithTheTableItWasWrittenFor)
+{
+    Sender from;
+    QTemporaryDir stick;
+    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
+    Receiver to;
+    receiveFrom(to, stick.path());
+    const QString results = to.dm.folders().catalogue(from.showNumber) + QStringLiteral("results.dbf");
+    const QString journal = to.dm.folders().catalogue(from.showNumber) + QStringLiteral("results.jnl");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dbf::TTzDbf t;
+        t.SetDbfFileName(QFile::encodeName(results).toStdString());
+        t.Open();
+        if (!t.Go(1))
+            t.Append();
+        t.SetString("SCORE", "45");
+        t.Post();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+
+    to.prompter.clear();
+    ShowTransfer again(to.dm, to.prompter);
+    ASSERT_TRUE(again.openFolder(stick.path()));
+    ASSERT_EQ(again.receive(Newer::Replace), Outcome::Done);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    const QStringList kept = backupFolders(to.home.path());
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(kept.back() + QStringLiteral("/catdata/cat%1/results.jnl").arg(showNumberText(from.showNumber)))
+                || QFileInfo::exists(kept.front() + QStringLiteral("/catdata/cat%1/results.jnl").arg(showNumberText(from.showNumber))));
+    to.dm.openResults(showNumberText(from.showNumber));
+    EXPECT_TRUE(to.dm.Results.OpenReport().empty());
+    to.dm.Results.Close();
+    expectSameTables(from, to.home.path());
+}
+
+// One show number holds one show: a carried show whose number this computer holds under another
+// date replaces it only when the secretary says so, and never leaves two files for one number.
+TEST(ShowTransfer, AShowOfTheSameNumberUnderAnotherDateIsAskedAbout)
+{
+    Sender from;
+    QTemporaryDir stick;
+    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
+    Receiver to;
+    receiveFrom(to, stick.path());
+    const QString carried = findShowFile(to.dm.folders(), from.showNumber);
+    const QString otherName = QStringLiteral("Show-%1-02-20-2026.dbf").arg(showNumberText(from.showNumber));
+    const QString other = to.dm.folders().shows() + otherName;
+    ASSERT_TRUE(QFile::rename(carried, other)) << carried.toStdString() << " -> " << other.toStdString();
+    const auto before = snapshot(to.home.path());
+    const QString dates = QStringLiteral("This computer holds show %1 of 02/20/2026; the transfer holds show %1 of %2.")
+                              .arg(showNumberText(from.showNumber), from.dm.currentShowDate);
+
+    // From the command line: refused with both dates named.
+    to.prompter.clear();
+    {
+        ShowTransfer reading(to.dm, to.prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        EXPECT_EQ(reading.receive(Newer::Replace), Outcome::Stopped);
+    }
+    EXPECT_EQ(to.prompter.count(dates + QStringLiteral("\r\nOne show number cannot hold two shows.\r\nNothing was copied.")), 1)
+        << to.prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(snapshot(to.home.path()), before);
+
+    // In the window: No keeps this computer's show and copies nothing.
+    const QString question = dates + QStringLiteral("\r\n\r\nReplace this computer's show with the one from the transfer?  "
+                                                     "(This computer's show is kept in the backups.)");
+    to.prompter.clear();
+    to.prompter.answerConfirm(false);
+    {
+        ShowTransfer reading(to.dm, to.prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        EXPECT_EQ(reading.receive(), Outcome::Stopped);
+    }
+    EXPECT_EQ(to.prompter.count(question), 1);
+    EXPECT_EQ(snapshot(to.home.path()), before);
+
+    // Yes: the carried show takes the number, this computer's goes to the backups.
+    to.prompter.clear();
+    to.prompter.answerConfirm(true);
+    {
+        ShowTransfer reading(to.dm, to.prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        EXPECT_EQ(reading.receive(), Outcome::Done);
+    }
+    EXPECT_EQ(QDir(to.dm.folders().shows()).entryList({QStringLiteral("*.dbf")}, QDir::Files),
+              QStringList({QFileInfo(from.showFile).fileName()}));
+    bool keptOther = false;
+    for (const QString& folder : backupFolders(to.home.path()))
+        keptOther = keptOther || bytesOf(folder + QStringLiteral("/shows/") + otherName) == before.at(QStringLiteral("shows/") + otherName);
+    EXPECT_TRUE(keptOther);
+    expectSameTables(from, to.home.path());
 }
 
 TEST(ShowTransfer, RemovableDrivesAreTheFoldersOfTheMediaRoots)
@@ -654,7 +1052,8 @@ TEST(TransferWindows, ToADiskAndBackFromItWithAWrongDriveFirst)
     EXPECT_EQ(QApplication::focusWidget(), form.yesButton());
     to.prompter.clear();
     typeKey(Qt::Key_Space);
-    EXPECT_EQ(to.prompter.texts(), QStringList({QStringLiteral("All Done!")}));
+    ASSERT_EQ(to.prompter.texts().size(), 1);
+    EXPECT_EQ(doneShown(to.prompter), 1);
     expectSameTables(from, to.home.path());
     EXPECT_EQ(QApplication::focusWidget(), form.closeButton());
     EXPECT_TRUE(to.prompter.allAnswersUsed());
@@ -699,6 +1098,6 @@ TEST(TransferWindows, ToAFileAsksBeforeReplacingOneAndFromAFileReadsIt)
     QTest::mouseClick(form.goButton(), Qt::LeftButton);
     ASSERT_TRUE(form.yesButton()->isVisible());
     QTest::mouseClick(form.yesButton(), Qt::LeftButton);
-    EXPECT_EQ(to.prompter.count(QStringLiteral("All Done!")), 1);
+    EXPECT_EQ(doneShown(to.prompter), 1);
     expectSameTables(from, to.home.path());
 }
