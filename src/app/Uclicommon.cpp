@@ -124,6 +124,7 @@ const char* const kUsage =
     "  import-entries FILE.csv        read an online-entry service's CSV export into a show (--show N)\n"
     "    --mapping NAME               the columns and class texts as gendefs.ini's mapping NAME has them\n"
     "    --dry-run                    show the preview and the summary, write nothing\n"
+    "    --update-known               give the dog master the file's values of the dogs it knows\n"
     "\n"
     "  --version                      print the program version\n"
     "  --help                         print this text\n";

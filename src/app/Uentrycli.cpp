@@ -58,6 +58,7 @@ int importEntriesCommand(const QStringList& args)
 {
     QStringList rest = args;
     const bool dryRun = rest.removeAll(QStringLiteral("--dry-run")) > 0;
+    const bool updateKnown = rest.removeAll(QStringLiteral("--update-known")) > 0;
     if (rest.size() % 2 != 1)
         return usageError(QStringLiteral("import-entries: --name value options and the CSV file"));
     const QString file = rest.takeLast();
@@ -82,11 +83,13 @@ int importEntriesCommand(const QStringList& args)
     if (const QString error = openShow(dm, options); !error.isEmpty())
         return failed(error);
     std::cout << QDir::toNativeSeparators(file).toStdString() << ": " << table.rows.size() << " rows, "
-              << table.encoding.toStdString() << ", separated by "
+              << csvfile::encodingText(table).toStdString() << ", separated by "
               << (table.separator == QLatin1Char('\t') ? "tabs" : table.separator == QLatin1Char(';') ? "semicolons" : "commas")
               << "\n";
     const onlineimport::Mapping mapping = mappingFor(dm, name, table);
-    const onlineimport::Preview preview = onlineimport::buildPreview(dm, table, mapping);
+    onlineimport::Preview preview = onlineimport::buildPreview(dm, table, mapping);
+    for (onlineimport::PreviewRow& row : preview.rows)
+        row.updateKnown = updateKnown;
     print(onlineimport::previewLines(preview));
     if (!preview.faults.isEmpty())
         return failed(QStringLiteral("nothing was imported: the mapping \"%1\" does not fit the file").arg(mapping.name));

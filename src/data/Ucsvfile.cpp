@@ -56,7 +56,53 @@ bool isBlank(QByteArrayView line)
 struct Utf8Text {
     QByteArray bytes;
     QString encoding;
+    std::vector<StrayByte> strays;
 };
+
+// The length of the UTF-8 character the bytes start with; 0 when they start with none.
+qsizetype utf8CharLength(QByteArrayView bytes)
+{
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    const qsizetype length = lead < 0x80                  ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+    // Qt's check refuses what the lead byte alone cannot tell: overlong forms and surrogates.
+    if (length == 0 || length > bytes.size() || !bytes.first(length).isValidUtf8())
+        return 0;
+    return length;
+}
+
+// Text that is not UTF-8 throughout, read as UTF-8 with each byte that is no part of a UTF-8
+// character read as Windows-1252. nullopt when such bytes are more than the characters beyond
+// ASCII: that is a Windows-1252 file, in which an accented capital before a curly quote
+// ("É’") can look like a UTF-8 character.
+std::optional<Utf8Text> mostlyUtf8(QByteArrayView raw)
+{
+    Utf8Text text{QByteArray(), QStringLiteral("UTF-8"), {}};
+    text.bytes.reserve(raw.size() + raw.size() / 8);
+    qsizetype wide = 0;
+    int line = 1;
+    for (qsizetype i = 0; i < raw.size();) {
+        const qsizetype length = utf8CharLength(raw.sliced(i));
+        if (length == 0) {
+            const std::string read = dbf::cp1252ToUtf8(std::string_view(raw.data() + i, 1));
+            text.bytes.append(read.data(), static_cast<qsizetype>(read.size()));
+            text.strays.push_back({line, QString::fromStdString(read)});
+            ++i;
+            continue;
+        }
+        wide += length > 1 ? 1 : 0;
+        if (isLineBreakAt(raw, i))
+            ++line;
+        text.bytes.append(raw.sliced(i, length));
+        i += length;
+    }
+    if (static_cast<qsizetype>(text.strays.size()) > wide)
+        return std::nullopt;
+    return text;
+}
 
 std::variant<Utf8Text, QString> toUtf8(const QByteArray& bytes)
 {
@@ -67,15 +113,17 @@ std::variant<Utf8Text, QString> toUtf8(const QByteArray& bytes)
         const QString text = decoder(QByteArrayView(bytes).sliced(2));
         if (bytes.size() % 2 != 0 || !text.isValidUtf16())
             return QStringLiteral("is marked as UTF-16 text but is not UTF-16");
-        return Utf8Text{text.toUtf8(), QStringLiteral("UTF-16")};
+        return Utf8Text{text.toUtf8(), QStringLiteral("UTF-16"), {}};
     }
     QByteArrayView raw(bytes);
     if (raw.startsWith("\xEF\xBB\xBF"))
         raw = raw.sliced(3);
     if (raw.isValidUtf8())
-        return Utf8Text{raw.toByteArray(), QStringLiteral("UTF-8")};
+        return Utf8Text{raw.toByteArray(), QStringLiteral("UTF-8"), {}};
+    if (std::optional<Utf8Text> text = mostlyUtf8(raw))
+        return std::move(*text);
     const std::string utf8 = dbf::cp1252ToUtf8(std::string_view(raw.data(), static_cast<std::size_t>(raw.size())));
-    return Utf8Text{QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())), QStringLiteral("Windows-1252")};
+    return Utf8Text{QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())), QStringLiteral("Windows-1252"), {}};
 }
 
 // The one of comma, semicolon and tab the header line holds most often, not counting those in
@@ -184,7 +232,7 @@ std::variant<CsvTable, QString> readCsv(const QByteArray& bytes)
     auto decoded = toUtf8(bytes);
     if (const auto* why = std::get_if<QString>(&decoded))
         return *why;
-    const Utf8Text& utf8 = std::get<Utf8Text>(decoded);
+    Utf8Text& utf8 = std::get<Utf8Text>(decoded);
     const QByteArrayView text(utf8.bytes);
     if (text.contains('\0'))
         return QStringLiteral("is not a text file");
@@ -226,7 +274,26 @@ std::variant<CsvTable, QString> readCsv(const QByteArray& bytes)
 
     state.table.separator = QLatin1Char(*separator);
     state.table.encoding = utf8.encoding;
+    state.table.strayBytes = std::move(utf8.strays);
     return std::move(state.table);
+}
+
+QString encodingText(const CsvTable& table)
+{
+    if (table.strayBytes.empty())
+        return table.encoding;
+    QStringList lines;
+    for (const StrayByte& stray : table.strayBytes) {
+        const QString line = QString::number(stray.line);
+        if (lines.isEmpty() || lines.last() != line)
+            lines << line;
+    }
+    const std::size_t bytes = table.strayBytes.size();
+    return QStringLiteral("%1 except %2 byte%3 on line%4 %5, read as Windows-1252")
+        .arg(table.encoding)
+        .arg(bytes)
+        .arg(bytes == 1 ? QString() : QStringLiteral("s"), lines.size() == 1 ? QString() : QStringLiteral("s"),
+             lines.join(QStringLiteral(", ")));
 }
 
 std::variant<CsvTable, QString> readCsvFile(const QString& path)

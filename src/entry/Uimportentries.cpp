@@ -23,16 +23,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace onlineimport;
 
 namespace {
 
-enum PreviewColumn { kLines, kReg, kDog, kOwner, kClasses, kStatus, kAgain, kColumnCount };
+enum PreviewColumn { kLines, kReg, kDog, kOwner, kClasses, kStatus, kAgain, kUpdate, kColumnCount };
 
 }  // namespace
 
-// The preview as a table: a row per future entry, its status in red when it has an error, and
-// a box to enter a dog again that is in the show already.
+// The preview as a table: a row per future entry, its status in red when it has an error (and
+// its lines in red when it has notes: bytes read as Windows-1252, values changed to fit), a box
+// to enter a dog again that is in the show already, and one to give a known dog's master record
+// the file's values.
 class TImportEntriesForm::PreviewModel : public QAbstractTableModel {
 public:
     explicit PreviewModel(Preview preview) : preview_(std::move(preview)) {}
@@ -49,7 +53,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char* const names[] = {"Lines", "KSRV #", "Dog", "Owner", "Class Runs", "Status", "Enter Again"};
+        static const char* const names[] = {"Lines", "KSRV #", "Dog", "Owner", "Class Runs", "Status", "Enter Again", "Update Dog Master"};
         return QString::fromLatin1(names[section]);
     }
 
@@ -58,8 +62,10 @@ public:
         const PreviewRow& row = preview_.rows.at(static_cast<std::size_t>(index.row()));
         if (role == Qt::ForegroundRole && index.column() == kStatus && !row.errors.isEmpty())
             return QColor(Qt::red);
-        if (role == Qt::CheckStateRole && index.column() == kAgain && row.inShow != 0 && row.errors.isEmpty())
-            return row.chosen ? Qt::Checked : Qt::Unchecked;
+        if ((role == Qt::ForegroundRole || role == Qt::ToolTipRole) && index.column() == kLines && !row.notes_.isEmpty())
+            return role == Qt::ToolTipRole ? QVariant(row.notes_.join(QLatin1Char('\n'))) : QVariant(QColor(Qt::red));
+        if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+            return (index.column() == kAgain ? row.chosen : row.updateKnown) ? Qt::Checked : Qt::Unchecked;
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
@@ -78,7 +84,11 @@ public:
         case kClasses:
             return row.classFields.size();
         case kStatus:
-            return row.status();
+            return row.notes_.isEmpty() ? row.status()
+                                        : QStringLiteral("%1 (%2 note%3)")
+                                              .arg(row.status())
+                                              .arg(row.notes_.size())
+                                              .arg(row.notes_.size() == 1 ? QString() : QStringLiteral("s"));
         default:
             return {};
         }
@@ -88,7 +98,8 @@ public:
     {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
         const PreviewRow& row = preview_.rows.at(static_cast<std::size_t>(index.row()));
-        if (index.column() == kAgain && row.inShow != 0 && row.errors.isEmpty())
+        if ((index.column() == kAgain && row.inShow != 0 && row.errors.isEmpty())
+            || (index.column() == kUpdate && row.offersUpdate() && row.errors.isEmpty()))
             f |= Qt::ItemIsUserCheckable;
         return f;
     }
@@ -97,7 +108,8 @@ public:
     {
         if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
             return false;
-        preview_.rows.at(static_cast<std::size_t>(index.row())).chosen = value.toInt() == Qt::Checked;
+        PreviewRow& row = preview_.rows.at(static_cast<std::size_t>(index.row()));
+        (index.column() == kAgain ? row.chosen : row.updateKnown) = value.toInt() == Qt::Checked;
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
         return true;
     }
@@ -237,7 +249,9 @@ bool TImportEntriesForm::openFile(const QString& path)
     fileInfo_->setText(QStringLiteral("%1 rows, %2 columns, %3, separated by %4")
                            .arg(table_->rows.size())
                            .arg(table_->header.size())
-                           .arg(table_->encoding, separator));
+                           .arg(csvfile::encodingText(*table_), separator));
+    // Bytes read as another encoding than the file's may have made names wrong: shown in red.
+    fileInfo_->setStyleSheet(table_->strayBytes.empty() ? QString() : QStringLiteral("color: red"));
     const std::optional<Mapping> saved = loadMapping(dm_.settings(), mappingBox_->currentText());
     Mapping mapping = saved ? *saved : Mapping{mappingBox_->currentText().trimmed(), guessColumns(table_->header), {}};
     fillColumns(mapping);
@@ -384,9 +398,15 @@ void TImportEntriesForm::PreviewClick()
     previewView_->horizontalHeader()->setSectionResizeMode(kStatus, QHeaderView::Stretch);
     connect(previewView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TImportEntriesForm::showDetail);
     connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this] {
-        const int n = model_->preview().importable();
-        import_->setEnabled(n > 0);
-        status_->setText(QStringLiteral("%1 of %2 entries will be imported.").arg(n).arg(model_->preview().rows.size()));
+        const Summary planned = plannedSummary(model_->preview());
+        import_->setEnabled(planned.entries > 0);
+        QString text = QStringLiteral("%1 of %2 entries will be imported.").arg(planned.entries).arg(model_->preview().rows.size());
+        if (planned.changedDogs > 0)
+            text += QStringLiteral("  %1 known dog%2 will take the file's values in the dog master.")
+                        .arg(planned.changedDogs)
+                        .arg(planned.changedDogs == 1 ? QString() : QStringLiteral("s"));
+        status_->setText(text);
+        showDetail();
     });
     tabs_->setCurrentIndex(2);
     const Preview& p = model_->preview();
@@ -398,12 +418,19 @@ void TImportEntriesForm::PreviewClick()
     }
     const Summary planned = plannedSummary(p);
     const auto counted = [](int n, const QString& what) { return QStringLiteral("%1 %2%3").arg(n).arg(what, n == 1 ? QString() : QStringLiteral("s")); };
-    status_->setText(QStringLiteral("%1 of %2 entries will be imported (%3, %4); %5 skipped.  "
-                                    "Nothing is written until you press Import.")
-                         .arg(planned.entries)
-                         .arg(p.rows.size())
-                         .arg(counted(planned.newDogs, QStringLiteral("new dog")), counted(planned.newOwners, QStringLiteral("new owner")))
-                         .arg(static_cast<int>(p.rows.size()) - planned.entries));
+    QString text = QStringLiteral("%1 of %2 entries will be imported (%3, %4); %5 skipped.  "
+                                  "Nothing is written until you press Import.")
+                       .arg(planned.entries)
+                       .arg(p.rows.size())
+                       .arg(counted(planned.newDogs, QStringLiteral("new dog")), counted(planned.newOwners, QStringLiteral("new owner")))
+                       .arg(static_cast<int>(p.rows.size()) - planned.entries);
+    const auto differing = std::count_if(p.rows.begin(), p.rows.end(), [](const PreviewRow& r) { return r.importable() && r.offersUpdate(); });
+    if (differing > 0)
+        text += QStringLiteral("  %1 from the dog master: each is left as it is there unless you tick Update Dog Master.")
+                    .arg(differing == 1 ? QStringLiteral("1 known dog differs") : QStringLiteral("%1 known dogs differ").arg(differing));
+    if (!table_->strayBytes.empty())
+        text += QStringLiteral("  The file is %1: check the entries with notes.").arg(csvfile::encodingText(*table_));
+    status_->setText(text);
     import_->setEnabled(planned.entries > 0);
     previewView_->setFocus();
     if (!p.rows.empty())
@@ -421,6 +448,11 @@ void TImportEntriesForm::showDetail()
     QStringList lines{row.status()};
     for (const QString& d : row.differences)
         lines << QStringLiteral("Differs: ") + d;
+    for (const QString& a : row.additions)
+        lines << QStringLiteral("Adds: ") + a;
+    if (row.offersUpdate())
+        lines << (row.updateKnown ? QStringLiteral("The dog master takes the file's values.")
+                                  : QStringLiteral("The dog master is left as it is; tick Update Dog Master to give it the file's values."));
     for (const QString& n : row.notes_)
         lines << QStringLiteral("Note: ") + n;
     detail_->setText(lines.join(QLatin1Char('\n')));

@@ -35,6 +35,7 @@ public:
     bool openFile(const QString& path);
 
     QLineEdit* fileBox() const { return fileBox_; }
+    QLabel* fileInfoLine() const { return fileInfo_; }
     QPushButton* chooseButton() const { return choose_; }
     QComboBox* mappingBox() const { return mappingBox_; }
     QTabWidget* tabs() const { return tabs_; }

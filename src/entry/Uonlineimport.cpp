@@ -2,22 +2,27 @@
 
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
+#include "data/Ufolders.h"
 #include "data/Ulookups.h"
 #include "data/Upicklists.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
 #include "data/Usettings.h"
+#include "data/Utables.h"
 #include "data/engine/Ucodepage.h"
 #include "entry/Uentryrules.h"
 #include "masters/Uownerrules.h"
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <set>
 
 namespace onlineimport {
@@ -51,14 +56,6 @@ QByteArray fileBytes(const QString& path)
 QString digestOf(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-// Where the show table is kept while an import may still be taken back: beside it, under a
-// name of its own, so a transfer's backup of the same show is never replaced.
-QString importBackupPath(const QString& showPath)
-{
-    const QFileInfo info(showPath);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-import.BAK");
 }
 
 // A column name reduced to letters and digits in lower case: "Dog's Call-Name" -> "dogscallname".
@@ -332,13 +329,43 @@ bool newValue(const DogValue& v)
     return !v.file.isEmpty() && v.master.compare(v.file, Qt::CaseInsensitive) != 0;
 }
 
-// Only a value the dog master holds otherwise is a difference; one it lacks is simply added.
+// A value the dog master holds otherwise is a difference; one it lacks is an addition.
 void compareWithDogMaster(PreviewRow& row, const dbf::TTzDbf& dogs, int rec)
 {
     for (const DogValue& v : dogValues(row, dogs, rec)) {
-        if (!v.master.isEmpty() && newValue(v))
+        if (!newValue(v))
+            continue;
+        if (v.master.isEmpty())
+            row.additions << QStringLiteral("%1 \"%2\"").arg(captionOf(v.field), v.file);
+        else
             row.differences << QStringLiteral("%1 \"%2\" in the dog master, \"%3\" in the file").arg(captionOf(v.field), v.master, v.file);
     }
+}
+
+// The owner the file gives a known dog beside the one its master record names.
+void compareOwners(PreviewRow& row, const dbf::TTzDbf& owners, const QString& masterOwner)
+{
+    if ((row.owner.first.isEmpty() && row.owner.last.isEmpty()) || row.ownerId == masterOwner)
+        return;
+    const QString file = QStringLiteral("\"%1 %2\"%3")
+                             .arg(row.owner.first, row.owner.last,
+                                  row.ownerId.isEmpty() ? QStringLiteral(" (a new owner)") : QStringLiteral(" (%1)").arg(row.ownerId));
+    if (masterOwner.isEmpty())
+        row.additions << QStringLiteral("Owner ") + file;
+    else
+        row.differences << QStringLiteral("Owner \"%1\" (%2) in the dog master, %3 in the file")
+                               .arg(ownerNameIn(owners, masterOwner), masterOwner, file);
+}
+
+// A note on the row for each byte of its lines that a UTF-8 file held outside any character.
+void noteStrayBytes(const csvfile::CsvTable& table, std::size_t r, QStringList& notes)
+{
+    const int first = table.lines[r];
+    const int next = r + 1 < table.lines.size() ? table.lines[r + 1] : std::numeric_limits<int>::max();
+    auto it = std::lower_bound(table.strayBytes.begin(), table.strayBytes.end(), first,
+                               [](const csvfile::StrayByte& stray, int line) { return stray.line < line; });
+    for (; it != table.strayBytes.end() && it->line < next; ++it)
+        notes << QStringLiteral("line %1 holds a byte that is not UTF-8, read as \"%2\" (Windows-1252)").arg(it->line).arg(it->read);
 }
 
 // Fills the empty values of into from from; a value both hold differently is noted.
@@ -688,6 +715,7 @@ Preview buildPreview(Tdmod& dm, const csvfile::CsvTable& table, const Mapping& m
                               .arg(cells.size())
                               .arg(table.header.size());
         QStringList& notes = row.notes_;
+        noteStrayBytes(table, static_cast<std::size_t>(r), notes);
         row.reg = simplified(columns.single.contains(Field::Reg) && columns.single.at(Field::Reg) < cells.size()
                                  ? cells.at(columns.single.at(Field::Reg))
                                  : QString());
@@ -806,6 +834,8 @@ Preview buildPreview(Tdmod& dm, const csvfile::CsvTable& table, const Mapping& m
                 if (rec != 0 && nameKey(peek(dm.Owners, "last", rec), peek(dm.Owners, "first", rec)) == nameKey(row.owner.last, row.owner.first))
                     row.ownerId = id;
             }
+            if (row.knownDog)
+                compareOwners(row, dm.Owners, peek(dm.Dogs, "owner_id", dogRec));
         }
         if (row.classFields.isEmpty() && row.errors.isEmpty())
             row.errors << QStringLiteral("enters no class of this show");
@@ -838,6 +868,11 @@ QStringList previewLines(const Preview& preview)
                      .arg(row.status());
         for (const QString& difference : row.differences)
             lines << QStringLiteral("    differs: ") + difference;
+        for (const QString& addition : row.additions)
+            lines << QStringLiteral("    adds: ") + addition;
+        if (row.offersUpdate() && row.importable())
+            lines << (row.updateKnown ? QStringLiteral("    the dog master takes the file's values")
+                                      : QStringLiteral("    the dog master is left as it is"));
         for (const QString& note : row.notes_)
             lines << QStringLiteral("    note: ") + note;
     }
@@ -846,22 +881,62 @@ QStringList previewLines(const Preview& preview)
 
 // --- Import --------------------------------------------------------------------------------------
 
+namespace {
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+// "The show is as it was before it.", "The show and the dog master are as they were before it."
+QString asBefore(const QStringList& names)
+{
+    return QStringLiteral("%1 %2 before it.")
+        .arg(capitalised(listed(names)), names.size() == 1 ? QStringLiteral("is as it was") : QStringLiteral("are as they were"));
+}
+
+QString counted(int n, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+}  // namespace
+
 QStringList Summary::lines() const
 {
     QStringList out;
+    QString outcome;
     if (!failure.isEmpty())
-        out << QStringLiteral("The import stopped: %1.  The show is as it was before it.").arg(failure);
+        outcome = QStringLiteral("The import stopped: %1.").arg(failure);
     else if (cancelled)
-        out << QStringLiteral("The import was cancelled.  The show is as it was before it.");
+        outcome = QStringLiteral("The import was cancelled.");
+    if (!outcome.isEmpty()) {
+        if (!putBack.isEmpty())
+            outcome += QStringLiteral("  ") + asBefore(putBack);
+        out << outcome << notPutBack;
+    }
     const QString verb = planned ? QStringLiteral("to import") : QStringLiteral("imported");
     out << QStringLiteral("Entries %1: %2").arg(verb).arg(entries) << QStringLiteral("New dogs: %1").arg(newDogs)
-        << QStringLiteral("New owners: %1").arg(newOwners);
+        << QStringLiteral("New owners: %1").arg(newOwners)
+        << QStringLiteral("Known dogs %1: %2").arg(planned ? QStringLiteral("to update") : QStringLiteral("updated")).arg(changedDogs);
     int skippedRows = 0;
     for (const auto& [reason, count] : skipped)
         skippedRows += count;
     out << QStringLiteral("Entries skipped: %1").arg(skippedRows);
     for (const auto& [reason, count] : skipped)
         out << QStringLiteral("    %1: %2").arg(reason).arg(count);
+    if (!noUndo.isEmpty())
+        out << noUndo;
     return out;
 }
 
@@ -894,8 +969,7 @@ QString addOwner(Tdmod& dm, const OwnerData& owner)
     return id;
 }
 
-void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& preferences, std::map<QString, QString>& madeOwners,
-             Summary& summary)
+void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& preferences, std::map<QString, QString>& madeOwners)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
     EntryMemory memory;
@@ -908,7 +982,6 @@ void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& pr
         } else {
             ownerId = addOwner(dm, row.owner);
             madeOwners.emplace(key, ownerId);
-            ++summary.newOwners;
         }
     }
     entry.Append();
@@ -940,10 +1013,8 @@ void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& pr
         memory.owners2 = row.owners2;
     memory.ownerNumber = ownerId;
     memory.dogIsNew = !row.knownDog;
-    if (dogRec != 0) {
-        const std::vector<DogValue> values = dogValues(row, dm.Dogs, dogRec);
-        memory.dogChanged = peek(dm.Dogs, "owner_id", dogRec) != ownerId || std::any_of(values.begin(), values.end(), newValue);
-    }
+    // The entry is the dog as entered; the dog master follows it only when the secretary asked.
+    memory.dogChanged = row.changesDogMaster();
     entryrules::SaveRequest request = preferences;
     request.food = row.food;
     if (!entryrules::saveEntry(dm, memory, request)) {
@@ -951,18 +1022,148 @@ void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& pr
             entry.Cancel();
         throw dbf::DbfError(QStringLiteral("the entry of %1 could not be saved").arg(row.reg).toStdString());
     }
-    ++summary.entries;
-    if (!row.knownDog)
-        ++summary.newDogs;
 }
 
-// Puts the kept copy back in place of the show table and opens it again.
-bool restoreShow(Tdmod& dm, const QString& showPath, const QByteArray& kept)
+// --- Keeping the tables aside ---------------------------------------------------------------------
+
+// The tables an import writes. Each is copied beside the show before the import starts, so a
+// failed import is put back from the copies and the last import can be taken back.
+enum class Kept { Show, Dogs, Owners };
+constexpr Kept kKept[] = {Kept::Show, Kept::Dogs, Kept::Owners};
+
+QString keptName(Kept kept)
 {
-    dm.TzDbf1.Close();
-    const bool written = saveWholeFile(showPath, kept);
-    const bool opened = dm.openShowFile(showPath) == Tdmod::OpenShow::Opened;
-    return written && opened;
+    switch (kept) {
+    case Kept::Show:
+        return QStringLiteral("the show");
+    case Kept::Dogs:
+        return QStringLiteral("the dog master");
+    case Kept::Owners:
+        break;
+    }
+    return QStringLiteral("the owners table");
+}
+
+dbf::TTzDbf& keptTable(Tdmod& dm, Kept kept)
+{
+    return kept == Kept::Show ? dm.TzDbf1 : kept == Kept::Dogs ? dm.Dogs : dm.Owners;
+}
+
+// Under [Last Import]: the table's digest as the import left it, and with "Kept" before it, its
+// copy's.
+QString digestKey(Kept kept)
+{
+    return kept == Kept::Show ? QStringLiteral("Digest") : kept == Kept::Dogs ? QStringLiteral("DogsDigest") : QStringLiteral("OwnersDigest");
+}
+
+QString keptDigestKey(Kept kept)
+{
+    return QStringLiteral("Kept") + digestKey(kept);
+}
+
+// Beside the show, under names of its own, so a transfer's backup of the same show is never
+// replaced: "Show-00001-01-09-2027-import.BAK", "...-import-dogs.BAK", "...-import-owners.BAK".
+QString copyPath(const QString& showPath, Kept kept)
+{
+    const QFileInfo info(showPath);
+    const QString suffix = kept == Kept::Show ? QString() : kept == Kept::Dogs ? QStringLiteral("-dogs") : QStringLiteral("-owners");
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-import") + suffix + QStringLiteral(".BAK");
+}
+
+struct KeptTable {
+    Kept kind;
+    QString path;    // the table's file
+    QString copy;
+    QString digest;  // of the copy
+};
+
+std::vector<KeptTable> keptTables(Tdmod& dm)
+{
+    const QString showPath = showPathOf(dm);
+    std::vector<KeptTable> kept;
+    for (const Kept kind : kKept) {
+        QString path = showPath;
+        if (kind != Kept::Show)
+            path = fileInFolder(dm.folders().userData(),
+                                QString::fromStdString((kind == Kept::Dogs ? tables::dogs() : tables::owners()).fileName));
+        kept.push_back({kind, path, copyPath(showPath, kind), QString()});
+    }
+    return kept;
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Copies each table beside the show; why one could not be kept, or empty.
+QString keepAside(std::vector<KeptTable>& kept)
+{
+    for (KeptTable& table : kept) {
+        const QByteArray bytes = fileBytes(table.path);
+        if (bytes.isEmpty() || !saveWholeFile(table.copy, bytes))
+            return QStringLiteral("%1 could not be kept aside as %2").arg(keptName(table.kind), shown(table.copy));
+        table.digest = digestOf(bytes);
+    }
+    return QString();
+}
+
+QString reopen(Tdmod& dm, Kept kept, const QString& path)
+{
+    try {
+        switch (kept) {
+        case Kept::Show:
+            return dm.openShowFile(path) == Tdmod::OpenShow::Opened ? QString() : QStringLiteral("it could not be opened again");
+        case Kept::Dogs:
+            dm.openDogs();
+            break;
+        case Kept::Owners:
+            dm.openOwners();
+            break;
+        }
+    } catch (const dbf::DbfError& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+// Puts a table back from its copy and opens it again. The copy is moved into place, which
+// needs no room on a full disk and leaves the old file or the copy, never half of either.
+// Empty when the table is as it was kept and open; else a sentence saying what is not.
+QString putBack(Tdmod& dm, const KeptTable& kept)
+{
+    dbf::TTzDbf& table = keptTable(dm, kept.kind);
+    if (table.state() == dbf::TTzDbf::State::Edit || table.state() == dbf::TTzDbf::State::Insert)
+        table.Cancel();
+    const bool changed = digestOf(fileBytes(kept.path)) != kept.digest;
+    // A table the import left as it was stays open as it is: reopening the dog master would
+    // build its tags again.
+    if (!changed && table.Active())
+        return QString();
+    table.Close();
+    const QString name = keptName(kept.kind);
+    QString fault;
+    if (changed) {
+        if (digestOf(fileBytes(kept.copy)) != kept.digest) {
+            fault = QStringLiteral("%1 could not be put back: its copy from before the import, %2, is missing or not as it "
+                                   "was kept; %3 holds what the import wrote.")
+                        .arg(capitalised(name), shown(kept.copy), name);
+        } else {
+            std::error_code error;
+            std::filesystem::rename(std::filesystem::path(QFile::encodeName(kept.copy).toStdString()),
+                                    std::filesystem::path(QFile::encodeName(kept.path).toStdString()), error);
+            if (error)
+                fault = QStringLiteral("%1 could not be put back (%2): it holds what the import wrote; its copy from before "
+                                       "the import is %3.")
+                            .arg(capitalised(name), QString::fromStdString(error.message()), shown(kept.copy));
+        }
+    }
+    const QString notOpened = reopen(dm, kept.kind, kept.path);
+    if (!fault.isEmpty())
+        return fault;
+    if (!notOpened.isEmpty())
+        return QStringLiteral("%1 is as it was before the import but could not be opened again: %2.").arg(capitalised(name), notOpened);
+    return QString();
 }
 
 }  // namespace
@@ -980,6 +1181,7 @@ Summary plannedSummary(const Preview& preview)
         } else {
             ++summary.entries;
             summary.newDogs += row.knownDog ? 0 : 1;
+            summary.changedDogs += row.changesDogMaster() ? 1 : 0;
             if (row.ownerId.isEmpty())
                 owners.insert(newOwnerKey(row.owner));
         }
@@ -998,18 +1200,25 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
     }
     if (!preview.faults.isEmpty() || preview.importable() == 0)
         return summary;
-    const QString showPath = showPathOf(dm);
-    const QString backup = importBackupPath(showPath);
-    const QByteArray before = fileBytes(showPath);
-    if (before.isEmpty() || !saveWholeFile(backup, before)) {
-        summary.failure = QStringLiteral("the show table could not be kept aside as %1").arg(backup);
-        return summary;
-    }
     dm.openDogs();
     dm.openOwners();
-    std::map<QString, QString> madeOwners;
     // The numbering preferences are read once.
     const GenDefs settings = dm.settings();
+    // The copies about to be made replace those the last import can be taken back with.
+    const IniFile& ini = settings.ini();
+    if (!ini.replaceSection(kLastImport, {})) {
+        summary.failure = QStringLiteral("%1 could not be written").arg(shown(ini.path()));
+        return summary;
+    }
+    std::vector<KeptTable> kept = keptTables(dm);
+    if (const QString fault = keepAside(kept); !fault.isEmpty()) {
+        summary.failure = fault;
+        return summary;
+    }
+    const int entriesBefore = dm.TzDbf1.RecordCount();
+    const int dogsBefore = dm.Dogs.RecordCount();
+    const int ownersBefore = dm.Owners.RecordCount();
+    std::map<QString, QString> madeOwners;
     entryrules::SaveRequest preferences;
     preferences.adding = true;
     preferences.automaticTeamNumbers = teamNumberMode(settings.armbands(defaults::kArmbandsMode)) == TeamNumberMode::Input;
@@ -1024,23 +1233,48 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
                 summary.cancelled = true;
                 break;
             }
-            saveRow(dm, row, preferences, madeOwners, summary);
+            saveRow(dm, row, preferences, madeOwners);
+            summary.changedDogs += row.changesDogMaster() ? 1 : 0;
             ++done;
         }
     } catch (const dbf::DbfError& e) {
         summary.failure = QString::fromStdString(e.what());
     }
+    // Counted from the tables, so a stop part way is told as it is.
+    summary.entries = dm.TzDbf1.RecordCount() - entriesBefore;
+    summary.newDogs = dm.Dogs.RecordCount() - dogsBefore;
+    summary.newOwners = dm.Owners.RecordCount() - ownersBefore;
     if (summary.cancelled || !summary.failure.isEmpty()) {
-        if (!restoreShow(dm, showPath, before))
-            summary.failure += QStringLiteral("; the show could not be put back: its copy is %1").arg(backup);
-        summary.entries = 0;
+        for (const KeptTable& table : kept) {
+            if (const QString fault = putBack(dm, table); !fault.isEmpty()) {
+                summary.notPutBack << fault;
+                continue;
+            }
+            summary.putBack << keptName(table.kind);
+            if (table.kind == Kept::Show)
+                summary.entries = 0;
+            else if (table.kind == Kept::Dogs)
+                summary.newDogs = summary.changedDogs = 0;
+            else
+                summary.newOwners = 0;
+        }
         return summary;
     }
     if (progress)
         progress(total, total);
-    dm.settings().ini().replaceSection(kLastImport, {{QStringLiteral("Show"), QFileInfo(showPath).fileName()},
-                                                     {QStringLiteral("Backup"), QFileInfo(backup).fileName()},
-                                                     {QStringLiteral("Digest"), digestOf(fileBytes(showPath))}});
+    std::vector<std::pair<QString, QString>> keys = {
+        {QStringLiteral("Show"), QFileInfo(kept.front().path).fileName()},
+        {QStringLiteral("Backup"), QFileInfo(kept.front().copy).fileName()},
+        {QStringLiteral("Entries"), QString::number(summary.entries)},
+        {QStringLiteral("NewDogs"), QString::number(summary.newDogs)},
+        {QStringLiteral("NewOwners"), QString::number(summary.newOwners)},
+        {QStringLiteral("ChangedDogs"), QString::number(summary.changedDogs)}};
+    for (const KeptTable& table : kept) {
+        keys.emplace_back(digestKey(table.kind), digestOf(fileBytes(table.path)));
+        keys.emplace_back(keptDigestKey(table.kind), table.digest);
+    }
+    if (!ini.replaceSection(kLastImport, keys))
+        summary.noUndo = QStringLiteral("This import cannot be taken back: %1 could not be written.").arg(shown(ini.path()));
     return summary;
 }
 
@@ -1048,17 +1282,40 @@ QString undoFault(Tdmod& dm)
 {
     if (!dm.TzDbf1.Active())
         return QStringLiteral("No show is open.");
-    const IniFile& ini = dm.settings().ini();
+    const GenDefs settings = dm.settings();
+    const IniFile& ini = settings.ini();
     const QString showPath = showPathOf(dm);
     if (ini.readString(kLastImport, QStringLiteral("Show"), QString()) != QFileInfo(showPath).fileName())
         return QStringLiteral("There is no import to take back in this show.");
     const QString backup = QFileInfo(showPath).absolutePath() + QLatin1Char('/')
                            + QFileInfo(ini.readString(kLastImport, QStringLiteral("Backup"), QString())).fileName();
-    if (backup != importBackupPath(showPath) || !QFileInfo(backup).isFile())
-        return QStringLiteral("The copy of the show kept before the import (%1) is gone.").arg(importBackupPath(showPath));
-    if (ini.readString(kLastImport, QStringLiteral("Digest"), QString()) != digestOf(fileBytes(showPath)))
-        return QStringLiteral("The show has changed since the import, so the import can no longer be taken back.");
+    if (backup != copyPath(showPath, Kept::Show))
+        return QStringLiteral("The copy of the show kept before the import (%1) is gone.").arg(shown(copyPath(showPath, Kept::Show)));
+    for (const KeptTable& table : keptTables(dm)) {
+        if (!QFileInfo(table.copy).isFile())
+            return QStringLiteral("The copy of %1 kept before the import (%2) is gone.").arg(keptName(table.kind), shown(table.copy));
+        if (ini.readString(kLastImport, digestKey(table.kind), QString()) != digestOf(fileBytes(table.path)))
+            return QStringLiteral("%1 has changed since the import, so the import can no longer be taken back.")
+                .arg(capitalised(keptName(table.kind)));
+    }
     return QString();
+}
+
+QString undoQuestion(Tdmod& dm)
+{
+    const GenDefs settings = dm.settings();
+    const IniFile& ini = settings.ini();
+    const auto number = [&ini](const char* key) { return ini.readInteger(kLastImport, QString::fromLatin1(key), 0); };
+    QStringList what{counted(number("Entries"), QStringLiteral("entry"), QStringLiteral("entries"))};
+    if (const int n = number("NewDogs"); n > 0)
+        what << counted(n, QStringLiteral("new dog"), QStringLiteral("new dogs"));
+    if (const int n = number("NewOwners"); n > 0)
+        what << counted(n, QStringLiteral("new owner"), QStringLiteral("new owners"));
+    if (const int n = number("ChangedDogs"); n > 0)
+        what << QStringLiteral("the changes to ") + counted(n, QStringLiteral("known dog"), QStringLiteral("known dogs"));
+    return QStringLiteral("Take back the last import of entries?  It takes back %1: the show, the dog master and the "
+                          "owners table go back to how they were before the import.")
+        .arg(listed(what));
 }
 
 bool undoLastImport(Tdmod& dm)
@@ -1067,14 +1324,27 @@ bool undoLastImport(Tdmod& dm)
         dm.prompter().information(fault);
         return false;
     }
-    const QString showPath = showPathOf(dm);
-    const QByteArray kept = fileBytes(importBackupPath(showPath));
-    if (kept.isEmpty() || !restoreShow(dm, showPath, kept)) {
-        dm.prompter().error(QStringLiteral("The show could not be put back as it was; its copy is %1").arg(importBackupPath(showPath)));
-        return false;
+    const GenDefs settings = dm.settings();
+    const IniFile& ini = settings.ini();
+    QStringList putBackNames;
+    QStringList faults;
+    for (KeptTable& table : keptTables(dm)) {
+        table.digest = ini.readString(kLastImport, keptDigestKey(table.kind), QString());
+        if (const QString fault = putBack(dm, table); !fault.isEmpty())
+            faults << fault;
+        else
+            putBackNames << keptName(table.kind);
     }
-    dm.settings().ini().replaceSection(kLastImport, {});
-    return true;
+    // Once any table is back, the others' copies are all that is left of the import to undo.
+    if (!putBackNames.isEmpty())
+        ini.replaceSection(kLastImport, {});
+    if (faults.isEmpty())
+        return true;
+    QString text = QStringLiteral("The import could not be taken back whole.");
+    if (!putBackNames.isEmpty())
+        text += QStringLiteral("  ") + asBefore(putBackNames);
+    dm.prompter().error(text + QLatin1Char('\n') + faults.join(QLatin1Char('\n')));
+    return false;
 }
 
 }  // namespace onlineimport

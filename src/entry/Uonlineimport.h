@@ -3,8 +3,9 @@
 // Entries from an online-entry service's export: which column holds which of our fields and
 // which class text enters which class run (a mapping, kept in gendefs.ini under a name the
 // secretary gives), a preview of every future entry with what is new, known, skipped or
-// wrong, and the import itself through the entry desk's save path, with the show table kept
-// aside first so the last import can be taken back.
+// wrong, and the import itself through the entry desk's save path, with the show, the dog
+// master and the owners table kept aside first so a failed import is put back and the last
+// import can be taken back.
 
 #include "data/Ucsvfile.h"
 
@@ -111,6 +112,8 @@ struct PreviewRow {
     QStringList classFields;     // the class runs entered, in table order
     bool knownDog = false;
     QStringList differences;     // a known dog: what the file says otherwise than the dog master
+    QStringList additions;       // a known dog: what the file gives that the dog master lacks
+    bool updateKnown = false;    // a known dog's master record takes the file's values
     QString ownerId;             // a known owner's number; empty for a new owner
     int inShow = 0;              // an entry of the show with this registration number
     bool chosen = false;         // imported although the dog is in the show already
@@ -118,6 +121,9 @@ struct PreviewRow {
     QStringList notes_;          // what was changed to fit: characters replaced, values cut
 
     bool importable() const { return errors.isEmpty() && (inShow == 0 || chosen); }
+    // A known dog the file describes otherwise: its master record changes only with updateKnown.
+    bool offersUpdate() const { return knownDog && (!differences.isEmpty() || !additions.isEmpty()); }
+    bool changesDogMaster() const { return updateKnown && offersUpdate(); }
     // "New dog, new owner", "Known dog (1 difference), known owner", "In the show already
     // (record 12): skipped", "Error: ..."
     QString status() const;
@@ -132,35 +138,45 @@ struct Preview {
 
 // Reads the file's rows under the mapping into one row per entry (rows with the same
 // registration number are one entry) and checks each against the open show, the dog master and
-// the owners. Writes nothing. progress(done, total) is asked now and then; false cancels.
+// the owners; a byte of the file read as Windows-1252 is a note on its row. Writes nothing.
+// progress(done, total) is asked now and then; false cancels.
 Preview buildPreview(Tdmod& dm, const csvfile::CsvTable& table, const Mapping& mapping,
                      const std::function<bool(int, int)>& progress = {});
 // The preview as text lines, one per entry, for the command line and the listing.
 QStringList previewLines(const Preview& preview);
 
 // --- Import ----------------------------------------------------------------------------------
+// What an import did, counted from what is in the tables now.
 struct Summary {
-    int entries = 0, newDogs = 0, newOwners = 0;
+    int entries = 0, newDogs = 0, newOwners = 0, changedDogs = 0;
     std::map<QString, int> skipped;  // reason -> rows
     bool cancelled = false;
     QString failure;                 // why the import stopped; empty when it did not
     bool planned = false;            // what an import would do, none having been made
+    QStringList putBack;             // stopped or cancelled: the tables as they were before it ("the show")
+    QStringList notPutBack;          // ... and each one that is not, with where its copy is
+    QString noUndo;                  // why a finished import cannot be taken back; empty when it can
     QStringList lines() const;
 };
 
 // What an import of the preview would do: its entries, new dogs and new owners, and the rows skipped.
 Summary plannedSummary(const Preview& preview);
 
-// Keeps the show table aside, then saves each importable row as a new entry through the
-// entry desk's rules: a new owner made by the owner rules, the dog master written back, sort
+// Keeps copies of the show, the dog master and the owners table beside the show, then saves
+// each importable row as a new entry through the entry desk's rules: a new owner made by the
+// owner rules, a new dog (or a known one with updateKnown) written to the dog master, sort
 // code, team number when numbering is "as inputted", the day totals. progress(done, total)
-// false cancels: the show is put back as it was. A failure puts it back too.
+// false cancels; a cancelled or failed import puts the three tables back from their copies,
+// and the summary says which are as they were and which are not.
 Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<bool(int, int)>& progress = {});
 
-// The last import can be taken back while the show is as the import left it. Why not, when it cannot.
+// The last import can be taken back while the show, the dog master and the owners table are as
+// the import left them. Why not, when it cannot.
 QString undoFault(Tdmod& dm);
-// Puts the show table back as it was before the last import and reopens it. False (told
-// through the prompter) when it cannot.
+// The question Undo Last Import asks, naming what it takes back.
+QString undoQuestion(Tdmod& dm);
+// Puts the three tables back as they were before the last import and reopens them. False
+// (told through the prompter, naming each table not put back and its copy) when it cannot.
 bool undoLastImport(Tdmod& dm);
 
 }  // namespace onlineimport

@@ -712,8 +712,7 @@ void TMainForm::UndoImportClick()
         prompter_.information(fault);
         return;
     }
-    if (!prompter_.confirm(QStringLiteral("Take back the last import of entries?  The show goes back to how it was "
-                                          "before the import; the dogs and owners it added stay in their tables.")))
+    if (!prompter_.confirm(onlineimport::undoQuestion(dm_)))
         return;
     const std::string tag = dm_.TzDbf1.CurrentTag();
     const bool hideDeletes = dm_.TzDbf1.HideDeletedRecs();
@@ -723,6 +722,8 @@ void TMainForm::UndoImportClick()
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }
+    // The owners the import made are gone again.
+    panel_->loadOwnerPickList();
     afterShowReopened(tag, hideDeletes);
 }
 

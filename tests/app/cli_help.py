@@ -23,7 +23,7 @@ for command in ["dump", "check", "demo", "print", "list", "assign-team-numbers",
                 "mailing-list", "confirmations", "transfer", "import-v1", "import-entries"]:
     if command not in named:
         failures.append(f"{command} is not named")
-for option in ["--home", "--show", "--pdf", "--rtf", "--txt", "--out", "--yes", "--dry-run", "--mapping", "--version"]:
+for option in ["--home", "--show", "--pdf", "--rtf", "--txt", "--out", "--yes", "--dry-run", "--update-known", "--mapping", "--version"]:
     if not any(option in line for line in lines):
         failures.append(f"{option} is not named")
 unknown = subprocess.run([cli, "fetch"], capture_output=True, text=True)

@@ -3,7 +3,9 @@ a dry run writes nothing; the first file's entries arrive (read back by dbfread)
 class runs, owners made by the owner rules, the dog master written and the mapping saved, and
 its faulty rows left out; read again, every dog is in the show already; the second file
 (semicolons, Windows-1252, several classes a cell) arrives through a mapping made from its
-own column names; bad calls exit 1 or 2.
+own column names; a dog the dog master knows is entered as the file has it and changes the dog
+master only with --update-known; a byte that is not UTF-8 in a UTF-8 file is named by its line;
+bad calls exit 1 or 2.
 
 usage: cli_import_entries.py QUINDLE_CLI WORKDIR SAMPLES_DIR
 """
@@ -121,6 +123,41 @@ if len(tuff) != 1 or tuff[0]["USE_FOOD"] is not True or ticked(tuff[0]) != ["D1L
     failures.append(f"Tuff: {tuff}")
 if by_reg("R-21-77777"):
     failures.append("second file: Gizmo was imported with a class the mapping lacks")
+
+# Dogs the dog master knows, entered under other names: each entry is the dog as entered, and the
+# dog master takes the file's name only with --update-known. The file is UTF-8 but for one byte,
+# which is read as Windows-1252 and named by its line.
+entered = {e["REG"].strip() for e in entries()}
+known = [d for d in table("userdata", "dogmaster2.dbf") if d["REG"].strip() not in entered][:2]
+if len(known) < 2:
+    failures.append(f"the sample folder has {len(known)} dogs in the dog master that are not entered, want 2")
+else:
+    def known_row(dog):
+        return (f'{dog["REG"].strip()},{dog["DOG"].strip()} Again,,,16,,{dog["FIRST"].strip()},{dog["LAST"].strip()},'
+                f',,,,,,,Level 2 B Run 1 \u2013 Sat,\r\n').encode("utf-8")
+    header = read_bytes(sample_a).splitlines()[0] + b"\r\n"
+    for number, (dog, update) in enumerate([(known[0], []), (known[1], ["--update-known"])]):
+        stray = os.path.join(work, f"known-{number}.csv")
+        with open(stray, "wb") as f:
+            f.write(header + known_row(dog) + f"R-25-0000{number},".encode() + b"Jos\xe9\xe2\x80\x99s Caf\xc3\xa9"
+                    + b",,Pug,16,,Ann,Ode,,,,,,,,Level 2 B Run 1 \xe2\x80\x93 Sat,\r\n")
+        reg = dog["REG"].strip()
+        result = cli_run("--show", "1", "--mapping", "Entry Service A", stray, *update)
+        out = result.stdout.splitlines()
+        master = [d for d in table("userdata", "dogmaster2.dbf") if d["REG"].strip() == reg]
+        want_master = dog["DOG"].strip() + (" Again" if update else "")
+        for line in [f"{stray}: 2 rows, UTF-8 except 1 byte on line 3, read as Windows-1252, separated by commas",
+                     f'    differs: Registered Name "{dog["DOG"].strip()}" in the dog master, "{dog["DOG"].strip()} Again" in the file',
+                     "    the dog master takes the file's values" if update else "    the dog master is left as it is",
+                     '    note: line 3 holds a byte that is not UTF-8, read as "\u00e9" (Windows-1252)',
+                     f"Known dogs updated: {1 if update else 0}"]:
+            if line not in out:
+                failures.append(f"known dog {update}: no line {line!r} in {result.stdout!r}")
+        if result.returncode != 0 or [e["DOG"].strip() for e in by_reg(reg)] != [dog["DOG"].strip() + " Again"] \
+                or [d["DOG"].strip() for d in master] != [want_master]:
+            failures.append(f"known dog {update}: exit {result.returncode}, entry {by_reg(reg)}, dog master {master}")
+        if [e["DOG"].strip() for e in by_reg(f"R-25-0000{number}")] != ["Jos\u00e9\u2019s Caf\u00e9"]:
+            failures.append(f"stray byte: {by_reg(f'R-25-0000{number}')}")
 
 # Calls that cannot be done (1) or are not understood (2).
 not_csv = os.path.join(work, "photo.csv")

@@ -155,6 +155,53 @@ TEST(CsvEncoding, TextIsReadAsUtf8)
     }
 }
 
+// A file of UTF-8 with a stray byte or two (one pasted from an old spreadsheet) reads as UTF-8,
+// each stray byte as Windows-1252 and named with its line; a file of Windows-1252 reads as it
+// did, even where two of its bytes happen to make a UTF-8 character.
+TEST(CsvEncoding, StrayBytesInUtf8AreReadAsWindows1252AndNamedByLine)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        std::vector<QStringList> rows;
+        std::vector<std::pair<int, const char*>> strays;
+        const char* text;
+    } cases[] = {
+        {"one stray byte", "Dog,Owner\nRex,Ann\nJos\xE9\xE2\x80\x99s Caf\xC3\xA9,Bo\n", "UTF-8",
+         {list({"Rex", "Ann"}), list({"Jos\xC3\xA9\xE2\x80\x99s Caf\xC3\xA9", "Bo"})}, {{3, "\xC3\xA9"}},
+         "UTF-8 except 1 byte on line 3, read as Windows-1252"},
+        // Lines are the file's: a quoted field's line break counts, CR LF is one break.
+        {"strays on two lines, one in a quoted field", "Dog,Owner\r\n\"Zo\xC3\xAB\r\nM\xFC\x6Cler\",R\xE9\x6E\xC3\xA9\x65\r\n", "UTF-8",
+         {list({"Zo\xC3\xAB\r\nM\xC3\xBCller", "R\xC3\xA9n\xC3\xA9\x65"})}, {{3, "\xC3\xBC"}, {3, "\xC3\xA9"}},
+         "UTF-8 except 2 bytes on line 3, read as Windows-1252"},
+        {"a character cut off at the end", "Dog,Owner\nCaf\xC3\xA9,\xE2\x80\x93\nRex,Ann\xC3", "UTF-8",
+         {list({"Caf\xC3\xA9", "\xE2\x80\x93"}), list({"Rex", "Ann\xC3\x83"})}, {{3, "\xC3\x83"}},
+         "UTF-8 except 1 byte on line 3, read as Windows-1252"},
+        {"an overlong form", "Dog,Owner\nZo\xC3\xAB,\xE2\x80\x93\n\xC3\xA9,\xC0\xAF\n", "UTF-8",
+         {list({"Zo\xC3\xAB", "\xE2\x80\x93"}), list({"\xC3\xA9", "\xC3\x80\xC2\xAF"})}, {{3, "\xC3\x80"}, {3, "\xC2\xAF"}},
+         "UTF-8 except 2 bytes on line 3, read as Windows-1252"},
+        // "\xC9\x92" is UTF-8 for one character, but here it is "É’" among other 1252 letters.
+        {"Windows-1252 that looks like UTF-8 in one place", "Dog,Owner\nJOS\xC9\x92S,Ren\xE9\x65\nZo\xEB,Caf\xE9\n",
+         "Windows-1252", {list({"JOS\xC3\x89\xE2\x80\x99S", "Ren\xC3\xA9\x65"}), list({"Zo\xC3\xAB", "Caf\xC3\xA9"})}, {},
+         "Windows-1252"},
+        {"plain Windows-1252", "Dog,Owner\nJos\xE9\x92s Caf\xE9,Bo\n", "Windows-1252",
+         {list({"Jos\xC3\xA9\xE2\x80\x99s Caf\xC3\xA9", "Bo"})}, {}, "Windows-1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvTable t = tableOf(c.bytes);
+        EXPECT_EQ(t.encoding, QLatin1String(c.encoding));
+        EXPECT_EQ(t.rows, c.rows);
+        ASSERT_EQ(t.strayBytes.size(), c.strays.size());
+        for (std::size_t i = 0; i < c.strays.size(); ++i) {
+            EXPECT_EQ(t.strayBytes[i].line, c.strays[i].first);
+            EXPECT_EQ(t.strayBytes[i].read, u(c.strays[i].second));
+        }
+        EXPECT_EQ(csvfile::encodingText(t), QLatin1String(c.text));
+    }
+}
+
 TEST(CsvRefusal, NamesTheFault)
 {
     const struct {

@@ -176,9 +176,69 @@ TEST(ImportEntriesWindow, CancelDuringTheImportLeavesTheShowAsItWas)
     f.prompter.clear();
     QTest::mouseClick(form.importButton(), Qt::LeftButton);
     ASSERT_FALSE(form.lastSummary().isEmpty());
-    EXPECT_EQ(form.lastSummary().front(), QStringLiteral("The import was cancelled.  The show is as it was before it."));
+    EXPECT_EQ(form.lastSummary().front(), QStringLiteral("The import was cancelled.  The show, the dog master and the owners "
+                                                         "table are as they were before it."));
     ASSERT_TRUE(show.open(QIODevice::ReadOnly));
     EXPECT_EQ(show.readAll(), before);
     EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
     EXPECT_FALSE(form.cancelButton()->isVisible());
+}
+
+TEST(ImportEntriesWindow, AKnownDogTakesTheFilesValuesOnlyWhenTickedAndBytesReadAsWindows1252AreShown)
+{
+    ShowPlan plan = weekend();
+    plan.dogs.push_back({QStringLiteral("R-02-00002"), QStringLiteral("Zeus"), QStringLiteral("Beagle"), QStringLiteral("Zeus"),
+                         QStringLiteral("00001"), QStringLiteral("Ann"), QStringLiteral("Lee")});
+    ShowFixture f(plan);
+    QTemporaryDir dir;
+    // UTF-8 but for the first "é" of line 3, typed in another program.
+    const QString path = writeFile(dir, QStringLiteral("entries.csv"),
+                                   "AKC No.;Dog's Name;Breed;Jump;First;Last;E-mail;Classes\r\n"
+                                   "R-02-00002;Zeus of Troy;Beagle;8;Ann;Lee;ann@example.com;Puppy - Sunday\r\n"
+                                   "R-09-00009;Ren\xE9\x65's Caf\xC3\xA9;Poodle;12;Cy;Dunn;cy@example.com;Puppy - Sunday\r\n");
+    TImportEntriesForm form(f.dm, f.prompter);
+    showActive(form);
+    ASSERT_TRUE(form.openFile(path));
+    EXPECT_EQ(form.fileInfoLine()->text(),
+              QStringLiteral("2 rows, 8 columns, UTF-8 except 1 byte on line 3, read as Windows-1252, separated by semicolons"));
+    form.mappingBox()->setEditText(QStringLiteral("Service"));
+    EXPECT_EQ(QApplication::focusWidget(), form.previewButton());
+    typeKey(Qt::Key_Space);
+
+    const QAbstractItemModel* preview = form.previewTable()->model();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->rowCount(), 2);
+    EXPECT_EQ(preview->index(0, 5).data().toString(), QStringLiteral("Known dog (1 difference), known owner"));
+    EXPECT_EQ(preview->index(1, 5).data().toString(), QStringLiteral("New dog, new owner (1 note)"));
+    EXPECT_EQ(preview->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Update Dog Master"));
+    EXPECT_EQ(preview->index(0, 7).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_FALSE(preview->index(1, 7).data(Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(form.statusLine()->text().endsWith(
+        QStringLiteral("1 known dog differs from the dog master: each is left as it is there unless you tick Update Dog "
+                       "Master.  The file is UTF-8 except 1 byte on line 3, read as Windows-1252: check the entries with notes.")))
+        << form.statusLine()->text().toStdString();
+    EXPECT_TRUE(form.detailLine()->text().contains(QStringLiteral("The dog master is left as it is")));
+
+    // Down to the note of the second row and back; then to the last column of Zeus's row, ticked.
+    typeKey(Qt::Key_Down);
+    EXPECT_TRUE(form.detailLine()->text().contains(
+        QStringLiteral("Note: line 3 holds a byte that is not UTF-8, read as \"é\" (Windows-1252)")))
+        << form.detailLine()->text().toStdString();
+    typeKey(Qt::Key_Up);
+    typeKey(Qt::Key_End);
+    typeKey(Qt::Key_Space);
+    EXPECT_EQ(preview->index(0, 7).data(Qt::CheckStateRole), QVariant(Qt::Checked));
+    EXPECT_EQ(form.statusLine()->text(),
+              QStringLiteral("2 of 2 entries will be imported.  1 known dog will take the file's values in the dog master."));
+    EXPECT_TRUE(form.detailLine()->text().contains(QStringLiteral("The dog master takes the file's values.")));
+
+    QTest::mouseClick(form.importButton(), Qt::LeftButton);
+    ASSERT_FALSE(form.lastSummary().isEmpty());
+    EXPECT_TRUE(form.lastSummary().contains(QStringLiteral("Known dogs updated: 1"))) << form.lastSummary().join(QLatin1Char('|')).toStdString();
+    const int zeus = f.dm.Dogs.FindRecNo("REGNUM", "R-02-00002  ");
+    ASSERT_NE(zeus, 0);
+    EXPECT_EQ(QString::fromStdString(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("dog"), zeus)).trimmed(), QStringLiteral("Zeus of Troy"));
+    const int renee = f.dm.Dogs.FindRecNo("REGNUM", "R-09-00009  ");
+    ASSERT_NE(renee, 0);
+    EXPECT_EQ(QString::fromStdString(f.dm.Dogs.Peek(f.dm.Dogs.FieldNo("dog"), renee)).trimmed(), QStringLiteral("Renée's Café"));
 }

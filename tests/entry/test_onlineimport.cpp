@@ -2,10 +2,13 @@
 #include "data/Usettings.h"
 #include "entry/Uonlineimport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace onlineimport;
 
@@ -15,6 +18,27 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString dogsFile(const ShowFixture& f)
+{
+    return QString::fromStdString(f.dm.Dogs.DbfFileName());
+}
+
+QString ownersFile(const ShowFixture& f)
+{
+    return QString::fromStdString(f.dm.Owners.DbfFileName());
+}
+
+// The three tables an import writes, as bytes.
+struct TableBytes {
+    QByteArray show, dogs, owners;
+    bool operator==(const TableBytes&) const = default;
+};
+
+TableBytes tableBytes(const ShowFixture& f)
+{
+    return {bytesOf(f.showFile()), bytesOf(dogsFile(f)), bytesOf(ownersFile(f))};
 }
 
 // A two-day show on Saturday 01/09/2027 and Sunday 01/10/2027 with one owner, one dog in the
@@ -54,6 +78,30 @@ csvfile::CsvTable table(const std::vector<QStringList>& rows)
     t.separator = QLatin1Char(',');
     t.encoding = QStringLiteral("UTF-8");
     return t;
+}
+
+// New dogs R-20-00000, R-20-00001, ... each of an owner of her own, entered in the Sunday puppy class.
+std::vector<QStringList> newDogRows(int count)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QStringLiteral("R-20-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Dog %1").arg(i), "", "Pug", "",
+                        "", "Al", "Bo", QStringLiteral("al%1@example.com").arg(i), "", "Puppy - Sun", ""});
+    return rows;
+}
+
+// Makes a table's Nth post from now fail after its record reached the file, as a full disk does
+// to the write that follows it; then does what the data module does after each post.
+void failAfterPost(dbf::TTzDbf& table, int n, std::function<void()> alsoThen = {})
+{
+    table.AfterPost = [n, count = 0, alsoThen](dbf::TTzDbf& t) mutable {
+        t.FlushDbf();
+        if (++count == n) {
+            if (alsoThen)
+                alsoThen();
+            throw dbf::DbfError("the disk is full");
+        }
+    };
 }
 
 Mapping weekendMapping()
@@ -275,7 +323,11 @@ TEST(OnlineImportWrite, EntriesGoInThroughTheEntryDeskAndTheLastImportCanBeTaken
         {"R-02-00002", "Zeus", "Zeus", "Basset", "8", "", "Bob", "Cole", "bob@example.com", "", "Puppy - Sun", ""},
         {"", "Nameless", "", "Pug", "", "", "Al", "Bo", "", "", "Puppy - Sun", ""},
     });
-    const Preview p = buildPreview(f.dm, t, weekendMapping());
+    Preview p = buildPreview(f.dm, t, weekendMapping());
+    ASSERT_EQ(p.rows[2].reg, QStringLiteral("R-02-00002"));
+    p.rows[2].updateKnown = true;  // Zeus's new breed goes into the dog master
+    const QByteArray dogBytes = bytesOf(dogsFile(f));
+    const QByteArray ownerBytes = bytesOf(ownersFile(f));
     std::vector<std::pair<int, int>> steps;
     const Summary s = importEntries(f.dm, p, [&steps](int done, int total) {
         steps.emplace_back(done, total);
@@ -285,6 +337,7 @@ TEST(OnlineImportWrite, EntriesGoInThroughTheEntryDeskAndTheLastImportCanBeTaken
     EXPECT_EQ(s.entries, 3);
     EXPECT_EQ(s.newDogs, 2);
     EXPECT_EQ(s.newOwners, 1);   // Cy Dunn once for both of her dogs
+    EXPECT_EQ(s.changedDogs, 1);
     EXPECT_EQ(s.skipped, (std::map<QString, int>{{QStringLiteral("with errors"), 1}}));
     EXPECT_EQ(steps.back(), std::make_pair(3, 3));
     EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
@@ -320,8 +373,15 @@ TEST(OnlineImportWrite, EntriesGoInThroughTheEntryDeskAndTheLastImportCanBeTaken
     f.dm.closeShow();
     ASSERT_EQ(f.dm.openShowFile(f.showFile()), Tdmod::OpenShow::Opened);
     EXPECT_TRUE(undoFault(f.dm).isEmpty()) << undoFault(f.dm).toStdString();
+    EXPECT_EQ(undoQuestion(f.dm), QStringLiteral("Take back the last import of entries?  It takes back 3 entries, 2 new dogs, "
+                                                 "1 new owner and the changes to 1 known dog: the show, the dog master and the "
+                                                 "owners table go back to how they were before the import."));
     ASSERT_TRUE(undoLastImport(f.dm));
     EXPECT_EQ(bytesOf(f.showFile()), before);
+    EXPECT_EQ(bytesOf(dogsFile(f)), dogBytes);
+    EXPECT_EQ(bytesOf(ownersFile(f)), ownerBytes);
+    EXPECT_EQ(f.dm.Dogs.RecordCount(), dogsBefore);
+    EXPECT_EQ(f.dm.Owners.RecordCount(), ownersBefore);
     ASSERT_TRUE(f.dm.TzDbf1.Active());
     EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
     EXPECT_EQ(undoFault(f.dm), QStringLiteral("There is no import to take back in this show."));
@@ -338,10 +398,11 @@ TEST(OnlineImportWrite, EntriesGoInThroughTheEntryDeskAndTheLastImportCanBeTaken
     EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 4);
 }
 
-TEST(OnlineImportWrite, CancelPutsTheShowBackAsItWas)
+TEST(OnlineImportWrite, CancelPutsTheShowTheDogsAndTheOwnersBackAsTheyWere)
 {
     ShowFixture f(weekendShow());
     const QByteArray before = bytesOf(f.showFile());
+    const TableBytes tablesBefore = tableBytes(f);
     std::vector<QStringList> rows;
     for (int i = 0; i < 5; ++i)
         rows.push_back({QStringLiteral("R-20-%1").arg(i, 5, 10, QLatin1Char('0')), "Dog", "", "Pug", "", "", "Al", "Bo",
@@ -352,9 +413,197 @@ TEST(OnlineImportWrite, CancelPutsTheShowBackAsItWas)
     EXPECT_TRUE(s.cancelled);
     EXPECT_EQ(s.entries, 0);
     EXPECT_EQ(bytesOf(f.showFile()), before);
+    EXPECT_TRUE(tableBytes(f) == tablesBefore);
     ASSERT_TRUE(f.dm.TzDbf1.Active());
     EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
     EXPECT_EQ(f.dm.dayTotals[1], 0);
     EXPECT_FALSE(s.lines().isEmpty());
-    EXPECT_EQ(s.lines().front(), QStringLiteral("The import was cancelled.  The show is as it was before it."));
+    EXPECT_EQ(s.lines().front(), QStringLiteral("The import was cancelled.  The show, the dog master and the owners table are "
+                                                "as they were before it."));
+    EXPECT_EQ(s.newDogs, 0);
+    EXPECT_EQ(s.newOwners, 0);
+}
+
+TEST(OnlineImportWrite, AFailurePartWayPutsBackTheShowTheDogsAndTheOwners)
+{
+    const struct {
+        const char* table;
+        dbf::TTzDbf Tdmod::*failing;
+        const char* failure;
+    } cases[] = {
+        {"show", &Tdmod::TzDbf1, "the entry of R-20-00002 could not be saved"},
+        {"dog master", &Tdmod::Dogs, "the entry of R-20-00002 could not be saved"},
+        {"owners", &Tdmod::Owners, "the disk is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ShowFixture f(weekendShow());
+        const Preview p = buildPreview(f.dm, table(newDogRows(5)), weekendMapping());
+        ASSERT_EQ(p.importable(), 5);
+        const TableBytes before = tableBytes(f);
+        failAfterPost(f.dm.*c.failing, 3);
+
+        const Summary s = importEntries(f.dm, p);
+        EXPECT_EQ(s.failure, QLatin1String(c.failure));
+        ASSERT_GE(s.lines().size(), 4);
+        EXPECT_EQ(s.lines().mid(0, 4),
+                  QStringList({QStringLiteral("The import stopped: %1.  The show, the dog master and the owners table are as "
+                                              "they were before it.")
+                                   .arg(QLatin1String(c.failure)),
+                               QStringLiteral("Entries imported: 0"), QStringLiteral("New dogs: 0"), QStringLiteral("New owners: 0")}));
+        EXPECT_TRUE(tableBytes(f) == before);
+        for (const dbf::TTzDbf* t : {&f.dm.TzDbf1, &f.dm.Dogs, &f.dm.Owners})
+            EXPECT_TRUE(t->Active());
+        EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
+        EXPECT_EQ(f.dm.dayTotals[1], 0);
+        EXPECT_EQ(undoFault(f.dm), QStringLiteral("There is no import to take back in this show."));
+    }
+}
+
+TEST(OnlineImportWrite, ATableThatCannotBePutBackIsNamedWithWhatItHoldsAndWhereItsCopyIs)
+{
+    ShowFixture f(weekendShow());
+    const Preview p = buildPreview(f.dm, table(newDogRows(5)), weekendMapping());
+    const TableBytes before = tableBytes(f);
+    const int dogsBefore = f.dm.Dogs.RecordCount();
+    const QFileInfo show(f.showFile());
+    const QString dogsCopy = show.absolutePath() + QLatin1Char('/') + show.completeBaseName() + QStringLiteral("-import-dogs.BAK");
+    // The third entry does not go in, and by then the dog master's copy has been lost.
+    failAfterPost(f.dm.TzDbf1, 3, [&dogsCopy] { QFile::remove(dogsCopy); });
+
+    const Summary s = importEntries(f.dm, p);
+    EXPECT_EQ(s.lines().mid(0, 5),
+              QStringList({QStringLiteral("The import stopped: the entry of R-20-00002 could not be saved.  The show and the "
+                                          "owners table are as they were before it."),
+                           QStringLiteral("The dog master could not be put back: its copy from before the import, %1, is "
+                                          "missing or not as it was kept; the dog master holds what the import wrote.")
+                               .arg(QDir::toNativeSeparators(dogsCopy)),
+                           QStringLiteral("Entries imported: 0"), QStringLiteral("New dogs: 2"), QStringLiteral("New owners: 0")}));
+    const TableBytes after = tableBytes(f);
+    EXPECT_EQ(after.show, before.show);
+    EXPECT_EQ(after.owners, before.owners);
+    EXPECT_NE(after.dogs, before.dogs);
+    ASSERT_TRUE(f.dm.Dogs.Active());
+    EXPECT_EQ(f.dm.Dogs.RecordCount(), dogsBefore + 2);
+}
+
+TEST(OnlineImportWrite, AKnownDogThatDiffersChangesTheDogMasterOnlyWhenTicked)
+{
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        ShowFixture f(weekendShow());
+        // Zeus, sold to Cy Dunn, who entered him under a longer name and with his jump height.
+        Preview p = buildPreview(
+            f.dm, table({{"R-02-00002", "Zeus of Troy", "Zeus", "Beagle", "8", "", "Cy", "Dunn", "cy@example.com", "", "Puppy - Sun", ""}}),
+            weekendMapping());
+        ASSERT_EQ(p.rows.size(), 1u);
+        PreviewRow& zeus = p.rows.front();
+        EXPECT_EQ(zeus.status(), QStringLiteral("Known dog (2 differences), new owner"));
+        EXPECT_EQ(zeus.differences,
+                  QStringList({QStringLiteral("Registered Name \"Zeus\" in the dog master, \"Zeus of Troy\" in the file"),
+                               QStringLiteral("Owner \"Bob Cole\" (00002) in the dog master, \"Cy Dunn\" (a new owner) in the file")}));
+        EXPECT_EQ(zeus.additions, QStringList({QStringLiteral("Jump Height \"8\"")}));
+        EXPECT_TRUE(zeus.offersUpdate());
+        zeus.updateKnown = ticked;
+        EXPECT_TRUE(previewLines(p).contains(ticked ? QStringLiteral("    the dog master takes the file's values")
+                                                    : QStringLiteral("    the dog master is left as it is")));
+        EXPECT_EQ(plannedSummary(p).changedDogs, ticked ? 1 : 0);
+        const QByteArray dogsBefore = bytesOf(dogsFile(f));
+
+        const Summary s = importEntries(f.dm, p);
+        ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        EXPECT_EQ(s.changedDogs, ticked ? 1 : 0);
+        EXPECT_TRUE(s.lines().contains(QStringLiteral("Known dogs updated: %1").arg(ticked ? 1 : 0)));
+        // The entry is the dog as entered, whatever the dog master keeps.
+        const dbf::TTzDbf& e = f.dm.TzDbf1;
+        const auto entered = [&e](const char* field) { return QString::fromStdString(e.Peek(e.FieldNo(field), 2)).trimmed(); };
+        EXPECT_EQ(entered("dog"), QStringLiteral("Zeus of Troy"));
+        EXPECT_EQ(entered("last"), QStringLiteral("Dunn"));
+        EXPECT_EQ(entered("jmp_ht"), QStringLiteral("8"));
+        const QString cy = entered("owner_id");
+        EXPECT_NE(cy, QStringLiteral("00002"));
+        const dbf::TTzDbf& dogs = f.dm.Dogs;
+        const int rec = dogs.FindRecNo("REGNUM", "R-02-00002  ");
+        ASSERT_NE(rec, 0);
+        const auto master = [&dogs, rec](const char* field) { return QString::fromStdString(dogs.Peek(dogs.FieldNo(field), rec)).trimmed(); };
+        if (ticked) {
+            EXPECT_EQ(master("dog"), QStringLiteral("Zeus of Troy"));
+            EXPECT_EQ(master("owner_id"), cy);
+            EXPECT_EQ(master("jmp_ht"), QStringLiteral("8"));
+            ASSERT_TRUE(undoLastImport(f.dm));
+            EXPECT_EQ(bytesOf(dogsFile(f)), dogsBefore);
+        } else {
+            EXPECT_EQ(bytesOf(dogsFile(f)), dogsBefore);
+            EXPECT_EQ(master("dog"), QStringLiteral("Zeus"));
+        }
+    }
+}
+
+TEST(OnlineImportWrite, UndoIsRefusedOnceADogOrAnOwnerChangedAndNamesACopyItCouldNotUse)
+{
+    const struct {
+        const char* name;
+        dbf::TTzDbf Tdmod::*changed;
+        const char* fault;
+    } cases[] = {
+        {"dog master", &Tdmod::Dogs, "The dog master has changed since the import, so the import can no longer be taken back."},
+        {"owners", &Tdmod::Owners, "The owners table has changed since the import, so the import can no longer be taken back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFixture f(weekendShow());
+        ASSERT_TRUE(importEntries(f.dm, buildPreview(f.dm, table(newDogRows(2)), weekendMapping())).failure.isEmpty());
+        dbf::TTzDbf& t = f.dm.*c.changed;
+        t.Go(1);
+        t.Edit();
+        t.SetString(c.changed == &Tdmod::Dogs ? "callname" : "city", "Changed");
+        t.Post();
+        const TableBytes after = tableBytes(f);
+        EXPECT_EQ(undoFault(f.dm), QLatin1String(c.fault));
+        f.prompter.clear();
+        EXPECT_FALSE(undoLastImport(f.dm));
+        EXPECT_EQ(f.prompter.texts(), QStringList{QLatin1String(c.fault)});
+        EXPECT_TRUE(tableBytes(f) == after);
+    }
+
+    // A copy that is no longer what was kept: the others are put back, and it is named.
+    ShowFixture f(weekendShow());
+    const TableBytes before = tableBytes(f);
+    ASSERT_TRUE(importEntries(f.dm, buildPreview(f.dm, table(newDogRows(2)), weekendMapping())).failure.isEmpty());
+    const QFileInfo show(f.showFile());
+    const QString ownersCopy = show.absolutePath() + QLatin1Char('/') + show.completeBaseName() + QStringLiteral("-import-owners.BAK");
+    QFile copy(ownersCopy);
+    ASSERT_TRUE(copy.open(QIODevice::Append));
+    copy.write("x");
+    copy.close();
+    EXPECT_TRUE(undoFault(f.dm).isEmpty()) << undoFault(f.dm).toStdString();
+    f.prompter.clear();
+    EXPECT_FALSE(undoLastImport(f.dm));
+    EXPECT_EQ(f.prompter.texts(),
+              QStringList{QStringLiteral("The import could not be taken back whole.  The show and the dog master are as they "
+                                         "were before it.\nThe owners table could not be put back: its copy from before the "
+                                         "import, %1, is missing or not as it was kept; the owners table holds what the "
+                                         "import wrote.")
+                              .arg(QDir::toNativeSeparators(ownersCopy))});
+    const TableBytes after = tableBytes(f);
+    EXPECT_EQ(after.show, before.show);
+    EXPECT_EQ(after.dogs, before.dogs);
+    EXPECT_NE(after.owners, before.owners);
+    EXPECT_EQ(undoFault(f.dm), QStringLiteral("There is no import to take back in this show."));
+}
+
+TEST(OnlineImportPreview, BytesReadAsWindows1252AreNotedOnTheRowsOfTheirLines)
+{
+    ShowFixture f(weekendShow());
+    QByteArray bytes = kHeader.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    bytes += "R-09-00009,Nova,Nova,Poodle,12,,Cy,Dunn,cy@example.com,12180,\"Level 2 B Run 1 - Sun\nLevel 1 A Run 1 - Sat\",\r\n";
+    bytes += "R-08-00008,Jos\xE9\xE2\x80\x99s Caf\xC3\xA9,Pip,Pug,,,Cy,Dunn,cy@example.com,12180,Puppy - Sun,\r\n";
+    auto read = csvfile::readCsv(bytes);
+    ASSERT_TRUE(std::holds_alternative<csvfile::CsvTable>(read));
+    const Preview p = buildPreview(f.dm, std::get<csvfile::CsvTable>(read), weekendMapping());
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_TRUE(p.rows[0].notes_.isEmpty()) << p.rows[0].notes_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(p.rows[1].dog, QStringLiteral("José’s Café"));
+    EXPECT_EQ(p.rows[1].notes_, QStringList{QStringLiteral("line 4 holds a byte that is not UTF-8, read as \"é\" (Windows-1252)")});
+    EXPECT_TRUE(previewLines(p).contains(QStringLiteral("    note: line 4 holds a byte that is not UTF-8, read as \"é\" (Windows-1252)")));
 }
