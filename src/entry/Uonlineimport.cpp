@@ -10,6 +10,7 @@
 #include "data/Usettings.h"
 #include "data/Utables.h"
 #include "data/engine/Ucodepage.h"
+#include "data/engine/Uplatform.h"
 #include "entry/Uentryrules.h"
 #include "masters/Uownerrules.h"
 
@@ -1156,6 +1157,8 @@ QString putBack(Tdmod& dm, const KeptTable& kept)
                 fault = QStringLiteral("%1 could not be put back (%2): it holds what the import wrote; its copy from before "
                                        "the import is %3.")
                             .arg(capitalised(name), QString::fromStdString(error.message()), shown(kept.copy));
+            else
+                dbf::syncFolder(QFile::encodeName(QFileInfo(kept.path).absolutePath()).toStdString());
         }
     }
     const QString notOpened = reopen(dm, kept.kind, kept.path);

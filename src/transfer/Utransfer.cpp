@@ -400,6 +400,24 @@ std::vector<TransferFile> ShowTransfer::sentFiles(const TransferLog& log) const
     return files;
 }
 
+// Hands each file to put with its table closed; a file this computer lacks is told and passed
+// over. False as soon as put is.
+bool ShowTransfer::sendEach(const std::vector<TransferFile>& files, const std::function<bool(const TransferFile&)>& put)
+{
+    for (const TransferFile& file : files) {
+        if (!QFileInfo(file.place).isFile()) {
+            prompter_.information(notFoundText(native(file.place)));
+            continue;
+        }
+        show(QStringLiteral("Copying file....   ") + file.name);
+        if (file.table)
+            file.table->Close();
+        if (!put(file))
+            return false;
+    }
+    return true;
+}
+
 // The new files, each whole on the disk under a temporary name, go into place. The old log goes
 // first and the new one comes last, so a folder left part way by a failure holds no log and is
 // refused by any reading. Files of a transfer's names this one does not write (another show's
@@ -471,7 +489,6 @@ Outcome ShowTransfer::toFolder(const QString& driveText)
     const std::vector<TransferFile> files = sentFiles(log);
     std::vector<std::pair<QString, QString>> written;  // temporary name, final name
     QString fault;
-    bool whole = true;
     show(QStringLiteral("Creating Special Tranfer Log File"));
     const QByteArray logText = logBytes(log);
     const auto writeOne = [&](const QString& target, const Producer& produce, const QDateTime& modified) {
@@ -480,21 +497,12 @@ Outcome ShowTransfer::toFolder(const QString& driveText)
             written.emplace_back(*temporary, target);
         return temporary.has_value();
     };
-    for (const TransferFile& file : files) {
-        if (!QFileInfo(file.place).isFile()) {
-            prompter_.information(notFoundText(native(file.place)));
-            continue;
-        }
-        show(QStringLiteral("Copying file....   ") + file.name);
-        if (file.table)
-            file.table->Close();
-        whole = writeOne(
+    bool whole = sendEach(files, [&](const TransferFile& file) {
+        return writeOne(
             folder + QLatin1Char('/') + file.name,
             [&](const Sink& sink, QString& why) { return readFileInPieces(file.place, -1, sink, why); },
             QFileInfo(file.place).lastModified());
-        if (!whole)
-            break;
-    }
+    });
     whole = whole && writeOne(folder + QLatin1Char('/') + kLogName, [&](const Sink& sink, QString&) {
         return sink(logText.constData(), logText.size());
     }, QDateTime());
@@ -528,18 +536,7 @@ Outcome ShowTransfer::toArchive(const QString& archivePath)
     bool whole = archive.addBytes(kLogName, logBytes(log));
     // The archive reads its files when it is written at the end: every table stays closed
     // until then.
-    for (const TransferFile& file : sentFiles(log)) {
-        if (!whole)
-            break;
-        if (!QFileInfo(file.place).isFile()) {
-            prompter_.information(notFoundText(native(file.place)));
-            continue;
-        }
-        show(QStringLiteral("Copying file....   ") + file.name);
-        if (file.table)
-            file.table->Close();
-        whole = archive.addFile(file.name, file.place);
-    }
+    whole = whole && sendEach(sentFiles(log), [&](const TransferFile& file) { return archive.addFile(file.name, file.place); });
     if (whole) {
         show(QStringLiteral("Writing ") + QFileInfo(archivePath).fileName());
         whole = archive.commit();

@@ -109,6 +109,7 @@ private:
     void show(const QString& text);
     QString carrierFault(const QString& carrier) const;
     std::vector<TransferFile> sentFiles(const TransferLog& log) const;
+    bool sendEach(const std::vector<TransferFile>& files, const std::function<bool(const TransferFile&)>& put);
     bool putInPlace(const QString& folder, const std::vector<std::pair<QString, QString>>& written,
                     const std::vector<TransferFile>& files, QString& fault);
     QStringList otherDates(const TransferFile& show) const;
