@@ -585,7 +585,7 @@ std::optional<TransferLog> ShowTransfer::requireShow(const std::optional<Transfe
         return log;
     source_.reset();
     prompter_.error(QStringLiteral("%1 names show %2 of %3, but holds no %4.\r\nNothing was copied.")
-                        .arg(where, log->showNumber, QString(log->showDate).replace(QLatin1Char('-'), QLatin1Char('/')), showName));
+                        .arg(where, QString::number(log->number()), QString(log->showDate).replace(QLatin1Char('-'), QLatin1Char('/')), showName));
     return std::nullopt;
 }
 
@@ -692,7 +692,7 @@ bool ShowTransfer::acceptOtherDates(const QStringList& others, Newer newer)
         dates << QFileInfo(other).completeBaseName().mid(11).replace(QLatin1Char('-'), QLatin1Char('/'));
     const QString carried = QString(log_.showDate).replace(QLatin1Char('-'), QLatin1Char('/'));
     const QString both = QStringLiteral("This computer holds show %1 of %2; the transfer holds show %1 of %3.")
-                             .arg(log_.showNumber, dates.join(QStringLiteral(" and ")), carried);
+                             .arg(QString::number(log_.number()), dates.join(QStringLiteral(" and ")), carried);
     if (newer != Newer::Ask) {
         prompter_.error(both + QStringLiteral("\r\nOne show number cannot hold two shows.\r\nNothing was copied."));
         return false;

@@ -943,7 +943,7 @@ TEST(ShowTransfer, AShowOfTheSameNumberUnderAnotherDateIsAskedAbout)
     ASSERT_TRUE(QFile::rename(carried, other)) << carried.toStdString() << " -> " << other.toStdString();
     const auto before = snapshot(to.home.path());
     const QString dates = QStringLiteral("This computer holds show %1 of 02/20/2026; the transfer holds show %1 of %2.")
-                              .arg(showNumberText(from.showNumber), from.dm.currentShowDate);
+                              .arg(QString::number(from.showNumber), from.dm.currentShowDate);
 
     // From the command line: refused with both dates named.
     to.prompter.clear();
