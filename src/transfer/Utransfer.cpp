@@ -606,9 +606,16 @@ std::optional<TransferLog> ShowTransfer::openFolder(const QString& driveText)
     // Only the files themselves are read: a link there could hand over any file of this computer.
     const QDir dir(folder);
     const std::vector<TransferFile> names = transferFiles(dm_, TransferLog{});
+    // Two files whose names differ only in case would leave it to chance which one is read.
+    QSet<QString> seen;
     for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (isTransferName(names, entry.fileName()) && (entry.isSymLink() || !entry.isFile()))
+        if (!isTransferName(names, entry.fileName()))
+            continue;
+        if (entry.isSymLink() || !entry.isFile())
             return refuse(QStringLiteral("%1 is not a plain file").arg(native(entry.filePath())));
+        if (seen.contains(entry.fileName().toLower()))
+            return refuse(QStringLiteral("%1 holds %2 twice, under names that differ only in case").arg(native(folder), entry.fileName()));
+        seen.insert(entry.fileName().toLower());
     }
     const QString logPath = fileInFolder(folder, kLogName);
     std::optional<QByteArray> bytes;

@@ -754,6 +754,9 @@ TEST(ShowTransfer, HostileCarriersChangeNothing)
              ASSERT_TRUE(QFile::link(secret, d + QStringLiteral("/gendefs.ini")));
          },
          {}, "gendefs.ini is not a plain file"},
+        {"a file twice under names that differ in case", FolderOnly,
+         [&](const QString& d) { ASSERT_TRUE(QFile::copy(d + QStringLiteral("/breeds.dbf"), d + QStringLiteral("/BREEDS.DBF"))); }, {},
+         "under names that differ only in case"},
         {"an entry inflating past its size", ArchiveOnly, {}, [&](const QString& z) { understateEntry(z, showName.toLatin1()); },
          "more than the 300 bytes its archive says"},
         {"a damaged entry", ArchiveOnly, {}, [&](const QString& z) { damageEntry(z, "breeds.dbf"); }, "breeds.dbf in "},
