@@ -62,14 +62,21 @@ QString carrier(int dogs, int entries, QString& error)
     return drive;
 }
 
-void BM_ReceiveAllOrNothing(benchmark::State& state)
+// The benchmark's carrier by its arguments; empty (the benchmark skipped) when it cannot be made.
+QString carrierFor(benchmark::State& state)
 {
     QString error;
     const QString drive = carrier(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), error);
-    if (drive.isEmpty()) {
+    if (drive.isEmpty())
         state.SkipWithError(qPrintable(error));
+    return drive;
+}
+
+void BM_ReceiveAllOrNothing(benchmark::State& state)
+{
+    const QString drive = carrierFor(state);
+    if (drive.isEmpty())
         return;
-    }
     SilentPrompter prompter;
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,12 +96,9 @@ void BM_ReceiveAllOrNothing(benchmark::State& state)
 // power cut.
 void BM_CopyOnly(benchmark::State& state)
 {
-    QString error;
-    const QString drive = carrier(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), error);
-    if (drive.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
+    const QString drive = carrierFor(state);
+    if (drive.isEmpty())
         return;
-    }
     const QDir from(drive + QStringLiteral("/RallyData"));
     for (auto _ : state) {
         state.PauseTiming();
