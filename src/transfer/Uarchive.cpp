@@ -230,6 +230,10 @@ bool ArchiveWriter::commit()
                             std::filesystem::path(nativeName(path_).toStdString()), ec);
     if (ec)
         return fail(QString::fromLocal8Bit(ec.message()));
+    if (!dbf::syncFolder(nativeName(QFileInfo(path_).absolutePath()).toStdString())) {
+        error_ = QStringLiteral("%1 was written, but its folder could not be pushed to the disk").arg(shown(path_));
+        return false;
+    }
     return true;
 }
 

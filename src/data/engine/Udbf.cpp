@@ -393,6 +393,9 @@ void replaceWhole(const std::string& path, const std::string& bytes)
         std::remove(temp.c_str());
         fail(path, "could not be replaced (" + ec.message() + ")");
     }
+    // Until its folder is on the disk, a power cut can still bring back the old file.
+    if (!syncFolder(folderOf(path).string()))
+        fail(path, "was replaced, but its folder could not be pushed to the disk");
 }
 
 }  // namespace

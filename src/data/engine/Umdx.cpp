@@ -1,6 +1,7 @@
 #include "data/engine/Umdx.h"
 
 #include "data/engine/Ufield.h"
+#include "data/engine/Uplatform.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -220,7 +221,9 @@ public:
 
     void commit()
     {
-        const bool flushed = std::fflush(file_) == 0;
+        // Whole on the disk before it takes the old one's name, so a power cut leaves one or the
+        // other, never an empty index under the right name.
+        const bool flushed = syncToDisk(file_);
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
         if (!flushed || !closed) {
@@ -233,6 +236,9 @@ public:
             std::remove(temp_.c_str());
             fail(path_, "cannot replace the index: " + ec.message());
         }
+        // An index is derived from its table: a folder that cannot be pushed costs at most a rebuild.
+        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        syncFolder(folder.empty() ? "." : folder.string());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -51,7 +52,9 @@ bool syncFolder(const std::string& folder)
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = fsync(fd) == 0;
+    // Some file systems (FUSE mounts, some network shares) keep no folder to sync and say so;
+    // there is nothing more to push there.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
     return close(fd) == 0 && synced;
 #endif
 }
