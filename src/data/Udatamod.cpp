@@ -2,6 +2,7 @@
 
 #include "data/Uentryfields.h"
 #include "data/Ulookups.h"
+#include "data/Umissing.h"
 #include "data/Uprompter.h"
 #include "data/Utables.h"
 #include "data/Utexts.h"
@@ -119,6 +120,9 @@ void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QSt
 {
     if (table.Active())
         return;
+    const QStringList traces = tracesOfMissingTable(folders_, file, indexFile.isEmpty() ? QString() : folders_.indexes() + indexFile);
+    if (!traces.isEmpty() && !prompter_.confirm(missingTableQuestion(file, traces)))
+        throw dbf::DbfError(local(QDir::toNativeSeparators(file)), "is missing; no empty table was made in its place");
     table.SetDbfFileName(local(file));
     table.SetFieldDefs(def.fields);
     table.SetExclusive(true);

@@ -1,6 +1,7 @@
 #include "ShowFixture.h"
 #include "data/Ubookbuild.h"
 #include "data/Udatamod.h"
+#include "data/Umissing.h"
 #include "data/Utables.h"
 #include "data/Utoday.h"
 
@@ -117,6 +118,70 @@ TEST(DataModule, ADamagedMasterIsReportedAndTheOthersStillOpen)
     EXPECT_FALSE(dm.Breeds.Active());
     EXPECT_TRUE(dm.Owners.Active());
     EXPECT_EQ(home.readFile(QStringLiteral("userdata/breeds.dbf")), QByteArray("this is not a table"));
+}
+
+// A master gone from a folder where it was before (a power cut between moving it aside and
+// putting its new copy in place, a file deleted by hand) is named with what shows it was there,
+// and made again empty only when the secretary says so.
+TEST(DataModule, AMissingMasterIsNeverMadeAgainEmptyWithoutAWord)
+{
+    const struct {
+        const char* what;
+        const char* trace;  // below the program folder
+        std::function<void(const QString& home, const QString& dogs)> lose;
+    } cases[] = {
+        {"its index is there", "indexs/dogmaster2.mdx", [](const QString&, const QString& dogs) { QFile::remove(dogs); }},
+        {"a backup beside it", "userdata/dogmaster2.BAK",
+         [](const QString& home, const QString& dogs) {
+             QFile::remove(home + QStringLiteral("/indexs/dogmaster2.mdx"));
+             QFile::rename(dogs, home + QStringLiteral("/userdata/dogmaster2.BAK"));
+         }},
+        {"a copy a transfer kept", "backups/transfer-20270108-201500/userdata/dogmaster2.dbf",
+         [](const QString& home, const QString& dogs) {
+             QFile::remove(home + QStringLiteral("/indexs/dogmaster2.mdx"));
+             QDir().mkpath(home + QStringLiteral("/backups/transfer-20270108-201500/userdata"));
+             QFile::rename(dogs, home + QStringLiteral("/backups/transfer-20270108-201500/userdata/dogmaster2.dbf"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const QString dogs = home.path() + QStringLiteral("/userdata/dogmaster2.dbf");
+        {
+            ScriptedPrompter quiet;
+            Tdmod dm(home.path(), quiet);
+            ASSERT_TRUE(dm.startUp());
+            ASSERT_TRUE(quiet.shown().empty());
+            dm.Dogs.Append();
+            dm.Dogs.SetString("reg", "R-01");
+            dm.Dogs.Post();
+        }
+        c.lose(home.path(), dogs);
+        const QString trace = QDir::toNativeSeparators(home.path() + QLatin1Char('/') + QLatin1String(c.trace));
+
+        ScriptedPrompter prompter;
+        prompter.answerConfirm(false);
+        {
+            Tdmod dm(home.path(), prompter);
+            dm.startUp();
+            EXPECT_FALSE(dm.Dogs.Active());
+            EXPECT_TRUE(dm.Owners.Active());
+        }
+        EXPECT_FALSE(QFileInfo::exists(dogs));
+        ASSERT_EQ(prompter.shown().size(), 2U) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompter.shown()[0].text, missingTableQuestion(dogs, {home.path() + QLatin1Char('/') + QLatin1String(c.trace)}));
+        EXPECT_TRUE(prompter.shown()[0].text.contains(trace)) << prompter.shown()[0].text.toStdString();
+        EXPECT_EQ(prompter.shown()[1].kind, ScriptedPrompter::Kind::Error);
+        EXPECT_TRUE(prompter.shown()[1].text.contains(QStringLiteral("is missing; no empty table was made in its place")));
+
+        prompter.clear();
+        prompter.answerConfirm(true);
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        ASSERT_TRUE(dm.Dogs.Active());
+        EXPECT_EQ(dm.Dogs.RecordCount(), 0);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+    }
 }
 
 TEST(DataModule, PostsReachTheDiskAndStampTheModifiedDate)
