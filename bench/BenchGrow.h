@@ -7,12 +7,10 @@
 #include <functional>
 
 // Appends copies of the table's records, in turn, until it holds `records`; mark sets what must
-// differ in the copy numbered rec (0-based). Only this setup goes without the flush after each
-// record.
+// differ in the copy numbered rec (0-based). The records go to the disk once, at the end.
 inline void growTable(dbf::TTzDbf& t, int records, const std::function<void(dbf::TTzDbf&, int rec)>& mark)
 {
-    const dbf::TTzDbf::Event flush = t.AfterPost;
-    t.AfterPost = nullptr;
+    dbf::TTzDbf::Batch batch(t);
     const int sample = t.RecordCount();
     for (int rec = sample; rec < records; ++rec) {
         const int from = rec % sample + 1;
@@ -22,6 +20,7 @@ inline void growTable(dbf::TTzDbf& t, int records, const std::function<void(dbf:
         mark(t, rec);
         t.Post();
     }
-    t.FlushDbf();
-    t.AfterPost = flush;
+    batch.finish();
+    if (!t.Durable())
+        t.FlushDbf();
 }

@@ -41,9 +41,9 @@ Tdmod::~Tdmod() = default;
 
 void Tdmod::attachEvents()
 {
-    // Every post of a kept table reaches the disk at once.
+    // Every write to a kept table reaches the disk at once, whatever a window hooks onto it.
     for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &ShowDates, &ShwJudges, &Results, &TzDbf1})
-        t->AfterPost = [](dbf::TTzDbf& table) { table.FlushDbf(); };
+        t->SetDurable(true);
     for (dbf::TTzDbf* t : {&Dogs, &Owners})
         t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };
 }

@@ -34,28 +34,6 @@ std::vector<int> liveEntriesInOrder(dbf::TTzDbf& entries)
     return records;
 }
 
-// Renumbering rewrites every entry; each one reaching the disk on its own would cost a disk sync
-// an entry. They go to the file as they are written, and to the disk once at the end.
-class BulkWrite {
-public:
-    explicit BulkWrite(dbf::TTzDbf& table) : table_(table), afterPost_(std::move(table.AfterPost)) { table_.AfterPost = {}; }
-    ~BulkWrite()
-    {
-        table_.AfterPost = std::move(afterPost_);
-        try {
-            table_.FlushDbf();
-        } catch (const dbf::DbfError&) {
-            // Every record is in the file already; only the push to the disk failed.
-        }
-    }
-    BulkWrite(const BulkWrite&) = delete;
-    BulkWrite& operator=(const BulkWrite&) = delete;
-
-private:
-    dbf::TTzDbf& table_;
-    dbf::TTzDbf::Event afterPost_;
-};
-
 void setTeamNumber(dbf::TTzDbf& entries, int recNo, const QString& number)
 {
     entries.Go(recNo);
@@ -87,7 +65,8 @@ void clearAllTeamNumbers(dbf::TTzDbf& entries)
 {
     const std::vector<int> records = liveEntriesInOrder(entries);
     {
-        BulkWrite bulk(entries);
+        // Renumbering rewrites every entry: they go to the disk once at the end, not one by one.
+        dbf::TTzDbf::Batch batch(entries);
         for (const int rec : records)
             setTeamNumber(entries, rec, QString());
     }
@@ -106,7 +85,7 @@ int autoAssignTeamNumbers(dbf::TTzDbf& entries, const TeamNumbering& numbering, 
     int n = numbering.start;
     int numbered = 0;
     {
-        BulkWrite bulk(entries);
+        dbf::TTzDbf::Batch batch(entries);
         for (const int rec : records) {
             if (entries.PeekLogical(waitlist, rec) && !anyClassRunTicked(entries, rec)) {
                 prompter.message(QStringLiteral("No Team # assigned to Record # %1;Probable Cause - On Waitlist and No "

@@ -1,5 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Ufolders.h"
+#include "data/engine/Uplatform.h"
 #include "paperwork/print/Upreview.h"
 #include "scoring/Urallyscore.h"
 #include "scoring/Uribbons.h"
@@ -203,6 +204,24 @@ TEST_F(ScoreWindow, AWholeClassScoredAndPlacedByKeyboard)
     EXPECT_EQ(show.prompter.count(QStringLiteral("Input error - Score must be 230 or less - Try again")), 1);
     EXPECT_EQ(cell(grid, 2, TRallyScoresForm1::ScoreColumn), QString());
     EXPECT_EQ(cell(grid, 2, TRallyScoresForm1::QualifiedColumn), QStringLiteral("NQ"));
+}
+
+// The score window hooks the results table for its own rules: each typed score, and the places,
+// still reach the disk before the window goes on.
+TEST_F(ScoreWindow, TypedScoresAndPlacesReachTheDisk)
+{
+    open();
+    loadFirstClass();
+    const std::uint64_t before = dbf::syncCount();
+    press(Qt::Key_Return);
+    type(QStringLiteral("195"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored(QStringLiteral("101"), "score"), QStringLiteral("195"));
+    const std::uint64_t typed = dbf::syncCount();
+    EXPECT_GE(typed, before + 1);
+    form->CalculatePlacingsClick();
+    EXPECT_EQ(cell(form->grid(), 0, TRallyScoresForm1::PlaceColumn), QStringLiteral("1"));
+    EXPECT_GE(dbf::syncCount(), typed + 1);
 }
 
 TEST_F(ScoreWindow, FindAndGoToArmbandFollowTheOrder)

@@ -1777,6 +1777,7 @@ void TTzDbf::AppendRec()
     buffer_[0] = ' ';
     storeBuffer(count_ + 1, true);
     setState(State::Browse);
+    settle();
 }
 
 void TTzDbf::ReplaceRec()
@@ -1789,6 +1790,7 @@ void TTzDbf::ReplaceRec()
         buffer_[0] = ' ';  // a damaged mark read as "not deleted" is written as such
     storeBuffer(cur_, false);
     setState(State::Browse);
+    settle();
 }
 
 void TTzDbf::DeleteRec()
@@ -1802,6 +1804,7 @@ void TTzDbf::DeleteRec()
     journal(cur_);
     writeRecord(cur_);
     writeHeader();
+    settle();
     if (hideDeleted_)
         SetHideDeletedRecs(true);
 }
@@ -1817,6 +1820,7 @@ void TTzDbf::RecallRec()
     journal(cur_);
     writeRecord(cur_);
     writeHeader();
+    settle();
 }
 
 void TTzDbf::rebuildTags()
@@ -1876,6 +1880,36 @@ void TTzDbf::FlushDbf()
 {
     if (Active() && !syncToDisk(file_))
         fail(fileName_, "could not be written to the disk");
+}
+
+// After a write: a durable table outside any batch goes to the disk now.
+void TTzDbf::settle()
+{
+    if (durable_ && batches_ == 0)
+        FlushDbf();
+}
+
+TTzDbf::Batch::Batch(TTzDbf& table) : table_(table)
+{
+    ++table_.batches_;
+}
+
+void TTzDbf::Batch::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (--table_.batches_ == 0 && table_.durable_)
+        table_.FlushDbf();
+}
+
+TTzDbf::Batch::~Batch()
+{
+    try {
+        finish();
+    } catch (const DbfError&) {
+        // Every record is in the file already; only the push to the disk failed.
+    }
 }
 
 void TTzDbf::CopyStruTo(const std::string& path) const
@@ -1947,6 +1981,7 @@ int TTzDbf::AppendFrom(const std::string& path)
     if (!ok)
         fail(fileName_, "the appended records could not be written");
     writeHeader();
+    settle();
     for (auto& t : tags_)
         for (int rec = first; rec <= count_; ++rec)
             t->append(static_cast<unsigned>(rec));

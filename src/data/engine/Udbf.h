@@ -205,6 +205,27 @@ public:
     void Pack();
     // Pushes everything written to the disk.
     void FlushDbf();
+    // A durable table pushes each write (a post, a delete or recall mark, appended records) to
+    // the disk before the call returns, so what is reported saved survives a power cut. It is
+    // part of the write itself, not an event a window could replace.
+    void SetDurable(bool on) { durable_ = on; }
+    bool Durable() const { return durable_; }
+    // While a batch lives, a durable table's writes still go to the file at once, and to the
+    // disk all together when the last batch ends (a bulk rewrite that can be done again whole:
+    // team numbers, a benchmark's setup). finish() pushes them and throws when that fails; a
+    // batch not finished pushes them when it goes, and a failure there is only lost.
+    class Batch {
+    public:
+        explicit Batch(TTzDbf& table);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void finish();
+
+    private:
+        TTzDbf& table_;
+        bool finished_ = false;
+    };
     // Creates an empty table with this structure (replacing path).
     void CopyStruTo(const std::string& path) const;
     // Appends every record of another table, field by field where the names match; a record's
@@ -240,6 +261,7 @@ private:
     std::string journalName() const;
     void journal(int recNo);
     void forgetJournal();
+    void settle();
     int redoJournal(std::string& bytes, const FileIdentity& file) const;
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
@@ -276,6 +298,8 @@ private:
     std::string fileName_;
     std::vector<FieldDef> fieldDefs_;
     bool exclusive_ = true;
+    bool durable_ = false;
+    int batches_ = 0;
     std::FILE* file_ = nullptr;
     std::FILE* journal_ = nullptr;
     FileIdentity identity_;  // of the open file: what its journal entries are written for

@@ -1,5 +1,7 @@
 #include "data/engine/Uplatform.h"
 
+#include <atomic>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -33,8 +35,20 @@ bool syncToDisk(std::FILE* file)
 #endif
 }
 
+namespace {
+
+std::atomic<std::uint64_t> syncs{0};
+
+}  // namespace
+
+std::uint64_t syncCount()
+{
+    return syncs.load();
+}
+
 bool syncToDisk(int fileDescriptor)
 {
+    ++syncs;
 #ifdef _WIN32
     return _commit(fileDescriptor) == 0;
 #else
@@ -44,6 +58,7 @@ bool syncToDisk(int fileDescriptor)
 
 bool syncFolder(const std::string& folder)
 {
+    ++syncs;
 #ifdef _WIN32
     // NTFS makes a rename durable with the file system's own log; there is no folder to sync.
     (void)folder;

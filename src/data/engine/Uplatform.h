@@ -19,6 +19,9 @@ bool syncToDisk(std::FILE* file);
 bool syncToDisk(int fileDescriptor);
 // Pushes a folder's entries (names made, renamed or removed in it) to the disk; false on failure.
 bool syncFolder(const std::string& folder);
+// How many pushes to the disk (of a file or a folder) this process has asked for: what a save
+// costs, for the tests and benchmarks that count it.
+std::uint64_t syncCount();
 
 // The disk and the number of a file on it: the same for as long as the file exists under any
 // name, another for a file put in its place. All zero when the system cannot say.

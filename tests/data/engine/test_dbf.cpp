@@ -1,5 +1,6 @@
 #include "DbfFixture.h"
 #include "data/engine/Udbf.h"
+#include "data/engine/Uplatform.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,43 @@ TEST_F(Table, PostWritesRecordAndHeaderAtOnce)
     t.SetString("name", "Amy");
     t.Post();
     EXPECT_EQ(readBytes(path).substr(h + 1, 3), "Amy");
+}
+
+// A durable table pushes every write to the disk before the call returns, whatever is hooked on
+// its events; a batch pushes them once, at its end.
+TEST_F(Table, ADurableTablePushesEveryWriteToTheDiskAndABatchOnceAtItsEnd)
+{
+    open(false);
+    const auto syncsFor = [](const std::function<void()>& write) {
+        const std::uint64_t before = dbf::syncCount();
+        write();
+        return dbf::syncCount() - before;
+    };
+    EXPECT_EQ(syncsFor([&] { add("Ann", 1); }), 0U);
+    t.SetDurable(true);
+    t.AfterPost = [](TTzDbf&) {};
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } writes[] = {
+        {"an append", [&] { add("Bob", 2); }},
+        {"an edit", [&] {
+             t.Go(1);
+             t.SetString("name", "Amy");
+             t.Post();
+         }},
+        {"a delete mark", [&] { t.DeleteRec(); }},
+        {"a recall", [&] { t.RecallRec(); }},
+    };
+    for (const auto& w : writes)
+        EXPECT_EQ(syncsFor(w.write), 1U) << w.what;
+    EXPECT_EQ(syncsFor([&] {
+                  TTzDbf::Batch batch(t);
+                  for (int i = 0; i < 5; ++i)
+                      add("Cal", 3 + i);
+                  EXPECT_EQ(readBytes(path).size(), 32U + 32U * 5U + 1U + 7U * 30U + 1U);
+              }),
+              1U);
 }
 
 TEST_F(Table, SecondOpenOfTheSameFileIsRefused)
