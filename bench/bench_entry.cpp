@@ -5,6 +5,7 @@
 #include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
+#include "data/engine/Uplatform.h"
 #include "BenchGrow.h"
 #include "BenchPrompter.h"
 #include "entry/Uentryrules.h"
@@ -54,6 +55,7 @@ void BM_SaveEntryWithDogMaster(benchmark::State& state)
     dm.openShowFile(demo.showFile);
     growShow(dm, entries);
     int rec = 0;
+    const std::uint64_t syncsBefore = dbf::syncCount();
     for (auto _ : state) {
         rec = rec % dm.TzDbf1.RecordCount() + 1;
         dm.TzDbf1.Go(rec);
@@ -70,6 +72,9 @@ void BM_SaveEntryWithDogMaster(benchmark::State& state)
         }
     }
     state.counters["entries"] = dm.TzDbf1.RecordCount();
+    // A save writes the entry and the dog master, each pushed to the disk.
+    state.counters["syncs/save"] =
+        static_cast<double>(dbf::syncCount() - syncsBefore) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // --- Online-entry import -----------------------------------------------------------------------
