@@ -22,19 +22,18 @@ std::filesystem::path fsPath(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// There under its name, as a file or as a link (a link to nothing counts).
-bool present(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
 }  // namespace
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
 QString journalOf(const QString& table)
 {

@@ -65,6 +65,9 @@ private:
     QString backupFolder_;
 };
 
+// There under its name, as a file or as a link (a link to nothing counts).
+bool present(const QString& path);
+
 // The journal the table engine keeps beside a table while it is open: name.jnl.
 QString journalOf(const QString& table);
 

@@ -60,13 +60,6 @@ QString newerText(const QString& name)
 using Sink = std::function<bool(const char*, qint64)>;
 using Producer = std::function<bool(const Sink&, QString&)>;
 
-// There under its name, as a file or as a link (a link to nothing counts).
-bool present(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // Makes a file that was not there (with the permissions the user's other new files get), fills
 // it with the producer's bytes, stamps it with the time and pushes it to the disk. False with
 // the fault, and no file left, when any of that fails.
