@@ -3,7 +3,6 @@
 #include "data/Ufolders.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {

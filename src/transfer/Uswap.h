@@ -8,7 +8,6 @@
 // either all of the new files or none of them. Nothing outside the named files is touched.
 
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>

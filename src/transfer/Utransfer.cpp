@@ -800,15 +800,14 @@ Outcome ShowTransfer::receive(Newer newer)
         std::unique_ptr<Source>& source;
         ~LetGo() { source.reset(); }
     } letGo{source_};
-    const auto stop = [] { return Outcome::Stopped; };
 
     const std::vector<TransferFile> files = transferFiles(dm_, log_);
     const QStringList others = otherDates(files[kShowFile]);
     if (!others.isEmpty() && !acceptOtherDates(others, newer))
-        return stop();
+        return Outcome::Stopped;
     std::vector<TransferFile> chosen;
     if (!chooseFiles(files, newer, chosen) || !preflight(chosen, others))
-        return stop();
+        return Outcome::Stopped;
 
     FileSwap swap(dm_.folders(), QStringLiteral("transfer"));
     QString fault;
@@ -827,13 +826,13 @@ Outcome ShowTransfer::receive(Newer newer)
     if (!whole) {
         prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault
                         + QStringLiteral("\r\nNothing was copied."));
-        return stop();
+        return Outcome::Stopped;
     }
     show(QStringLiteral("Checking the files...."));
     if (const QStringList damaged = damagedFiles(staged); !damaged.isEmpty()) {
         prompter_.error(QStringLiteral("These files from the disk are damaged, so nothing was copied:\r\n")
                         + damaged.join(QStringLiteral("\r\n")));
-        return stop();
+        return Outcome::Stopped;
     }
     for (const QString& other : others)
         swap.retire(other);
@@ -852,7 +851,7 @@ Outcome ShowTransfer::receive(Newer newer)
     reopenMasters();
     if (!whole) {
         prompter_.error(QStringLiteral("Could not copy file") + QStringLiteral("\r\n") + fault);
-        return stop();
+        return Outcome::Stopped;
     }
     QString done = QStringLiteral("All Done!");
     if (!swap.backupFolder().isEmpty())
