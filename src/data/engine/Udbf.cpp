@@ -1,6 +1,7 @@
 #include "data/engine/Udbf.h"
 
 #include "data/engine/Ucodepage.h"
+#include "data/engine/Udisk.h"
 #include "data/engine/Ukeyexpr.h"
 #include "data/engine/Umdx.h"
 #include "data/engine/Uplatform.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <numeric>
 #include <utility>
 
@@ -374,28 +376,13 @@ unsigned char languageDriverOf(const std::string& header)
     return header.size() > 29 ? static_cast<unsigned char>(header[29]) : 0;
 }
 
-// Writes a whole file into a temporary file beside path and renames it over path, so the old
-// file stays whole until the new one is complete.
+// Writes a whole file through a temporary file renamed over path: the old file stays whole until
+// the new one is on the disk.
 void replaceWhole(const std::string& path, const std::string& bytes)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        fail(path, std::string("cannot be written (") + std::strerror(errno) + ")");
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && syncToDisk(out);
-    if (std::fclose(out) != 0 || !ok) {
-        std::remove(temp.c_str());
-        fail(path, "could not be written completely");
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        fail(path, "could not be replaced (" + ec.message() + ")");
-    }
-    // Until its folder is on the disk, a power cut can still bring back the old file.
-    if (!syncFolder(folderOf(path).string()))
-        fail(path, "was replaced, but its folder could not be pushed to the disk");
+    const std::string fault = disk::replaceWhole(path, bytes);
+    if (!fault.empty())
+        fail(path, fault);
 }
 
 }  // namespace
@@ -715,11 +702,11 @@ void TTzDbf::Open()
         std::fclose(file);
         throw TableInUse(fileLabel(fileName_), "is in use by another running copy of the program");
     }
-    int redone = 0;
-    const FileIdentity identity = fileIdentity(file);
+    std::vector<int> redone;
+    const FileIdentity identity = disk::identify(file, fileName_);
     try {
         std::string bytes = readWholeFile(fileName_, file);
-        redone = redoJournal(bytes, identity);
+        redone = redoJournal(bytes, identity, seq_);
         readFile(std::move(bytes));
     } catch (...) {
         std::fclose(file);
@@ -727,22 +714,32 @@ void TTzDbf::Open()
     }
     file_ = file;
     identity_ = identity;
-    if (redone > 0 && exclusive_) {
+    journalAt_ = 0;
+    pending_.clear();
+    std::string which;
+    for (std::size_t i = 0; i < redone.size(); ++i)
+        which += (i == 0 ? "" : i + 1 == redone.size() ? " and " : ", ") + std::to_string(redone[i]);
+    const std::string what = redone.size() == 1 ? "record " + which + " was" : "records " + which + " were";
+    if (!redone.empty() && exclusive_) {
+        // The journal goes only once the completed records are on the disk.
         try {
-            writeRecord(redone);
+            for (const int rec : redone)
+                writeRecord(rec);
             writeHeader();
+            if (!disk::sync(file_, fileName_))
+                throw DbfError(fileName_, "cannot be pushed to the disk");
         } catch (const DbfError&) {
             std::fclose(file_);
             file_ = nullptr;
-            fail(fileName_, "record " + std::to_string(redone)
-                                + " was being written when the program stopped, and it cannot be completed now");
+            fail(fileName_, what + " being written when the program stopped, and "
+                                + (redone.size() == 1 ? "it cannot be completed now" : "they cannot be completed now"));
         }
-        openReport_.push_back("record " + std::to_string(redone)
-                              + " was being written when the program stopped; the change has been completed");
-    } else if (redone > 0) {
-        openReport_.push_back("record " + std::to_string(redone)
-                              + " was being written when the program stopped; the change is completed the next "
-                                "time the program opens the table");
+        openReport_.push_back(what + " being written when the program stopped; "
+                              + (redone.size() == 1 ? "the change has been completed" : "the changes have been completed"));
+    } else if (!redone.empty()) {
+        openReport_.push_back(what + " being written when the program stopped; "
+                              + (redone.size() == 1 ? "the change is" : "the changes are")
+                              + " completed the next time the program opens the table");
     }
     if (exclusive_)
         forgetJournal();
@@ -755,20 +752,36 @@ void TTzDbf::Open()
 
 // --- Journal -----------------------------------------------------------------------------------
 //
-// A record written over its old self can be cut off half way when the program is killed (the
-// system stops a write between pages of the file), leaving neither the old record nor the new.
-// So each record write is first written whole to a journal beside the table: "QJN2", record
-// number, record length, record count after the write, the identity of the table file (its
-// disk and file number), the record's bytes, and a checksum of all that. A journal whose
-// checksum fails was itself cut off, so the table was not touched yet. The journal goes with a
-// clean close; one found on opening holds the last write, which is done again when the table on
-// the disk does not hold it, and only when the table is the very file it was written for: a
-// table put in its place (a transfer, a restored backup) is another file, whatever its name.
+// A redo journal (a write-ahead log) beside the table, <table>.jnl. A record written over its old
+// self can be cut off half way, by a kill between two pages of the file or by a power cut that
+// keeps some sectors of the write and not others. So the new image of each record is first
+// appended to the journal as an entry: "QJN3", record number, record length, record count after
+// the write, the identity of the table file (its disk and file number), a sequence number one
+// above the entry before, the record's bytes, and a checksum of all that.
+//
+// On a durable table the journal is pushed to the disk before the record is written: that push
+// is what makes the change saved, so the record and the header need not be pushed one by one.
+// Once the journal has grown to kJournalRestart bytes, when a batch ends and when the table
+// closes, the table itself is pushed and the journal starts again at its front, its sequence
+// numbers going on upwards. A table that is not durable (a work table) writes each entry at the
+// front without pushing it: enough for a program that is killed, as the system keeps all it
+// was given.
+//
+// Read back, entries count from the front for as long as each is whole and numbered above the
+// one before; one cut off by a power cut, or one left from before the journal started again,
+// ends them. Of those, only the newest entry for each record is put into the table, and only
+// into the very file it was written for: a table put in its place (a transfer, a restored
+// backup, a pack) is another file, whatever its name. An older image can thus never roll back
+// a newer change, a torn record is always made whole from its newest image, and at most the
+// change in flight is lost.
 
 namespace {
 
-constexpr std::string_view kJournalMagic = "QJN2";
-constexpr std::size_t kJournalHead = 32;
+constexpr std::string_view kJournalMagic = "QJN3";
+constexpr std::string_view kOldJournalMagic = "QJN2";  // one entry, no sequence number
+constexpr std::size_t kJournalHead = 40;
+constexpr std::size_t kOldJournalHead = 32;
+constexpr std::uint64_t kJournalRestart = 1 << 20;
 
 std::uint32_t checksum(std::string_view bytes)
 {
@@ -790,9 +803,13 @@ std::string TTzDbf::journalName() const
 void TTzDbf::journal(int recNo)
 {
     if (!journal_) {
-        journal_ = std::fopen(journalName().c_str(), "wb");
+        journal_ = disk::create(journalName());
         if (!journal_)
             fail(fileName_, std::string("its journal cannot be written (") + std::strerror(errno) + ")");
+        journalAt_ = 0;
+        // Its name on the disk, so a journal removed before cannot come back in its place.
+        if (durable_ && !disk::syncFolder(folderOf(fileName_).string()))
+            fail(fileName_, "its journal cannot be pushed to the disk");
     }
     std::string entry(kJournalMagic);
     entry.resize(kJournalHead);
@@ -801,14 +818,18 @@ void TTzDbf::journal(int recNo)
     put32(entry, 12, static_cast<unsigned>(count_));
     put64(entry, 16, identity_.device);
     put64(entry, 24, identity_.number);
+    put64(entry, 32, seq_ + 1);
     entry.append(record(recNo), static_cast<std::size_t>(recLen_));
     const std::uint32_t sum = checksum(entry);
     entry.resize(entry.size() + 4);
     put32(entry, entry.size() - 4, sum);
-    const bool ok = std::fseek(journal_, 0, SEEK_SET) == 0
-                    && std::fwrite(entry.data(), 1, entry.size(), journal_) == entry.size() && std::fflush(journal_) == 0;
+    bool ok = disk::put(journal_, journalName(), journalAt_, entry) && std::fflush(journal_) == 0;
+    if (ok && durable_ && batches_ == 0)
+        ok = disk::sync(journal_, journalName());
     if (!ok)
         fail(fileName_, std::string("its journal could not be written (") + std::strerror(errno) + ")");
+    ++seq_;
+    journalAt_ += entry.size();
 }
 
 void TTzDbf::forgetJournal()
@@ -817,46 +838,70 @@ void TTzDbf::forgetJournal()
         std::fclose(journal_);
         journal_ = nullptr;
     }
-    std::error_code ec;
-    fs::remove(journalName(), ec);
+    journalAt_ = 0;
+    disk::remove(journalName());
 }
 
-// Puts the journal's record into the file's bytes when they do not hold it; the record's
-// number then, else 0. A journal that is cut off or does not fit this table is passed over.
-int TTzDbf::redoJournal(std::string& bytes, const FileIdentity& file) const
+// Puts into the file's bytes the newest journal image of each record they do not hold; the
+// numbers of those records, in order. lastSeq gets the journal's highest sequence number.
+std::vector<int> TTzDbf::redoJournal(std::string& bytes, const FileIdentity& file, std::uint64_t& lastSeq) const
 {
     std::FILE* in = std::fopen(journalName().c_str(), "rb");
     if (!in)
-        return 0;
-    std::string entry(64 * 1024 + kJournalHead + 4, '\0');
-    entry.resize(std::fread(entry.data(), 1, entry.size(), in));
+        return {};
+    std::string log;
+    try {
+        log = readWholeFile(journalName(), in);
+    } catch (const DbfError&) {
+        log.clear();  // an unreadable journal holds nothing that can be trusted
+    }
     std::fclose(in);
     TableStructure shape;
     try {
         shape = parseStructure(fileName_, bytes, CodePageText());
     } catch (const DbfError&) {
-        return 0;  // the file itself is refused by the open that follows
+        return {};  // the file itself is refused by the open that follows
     }
     const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
-    if (entry.size() != kJournalHead + recLen + 4 || entry.compare(0, 4, kJournalMagic) != 0 || u32(entry, 8) != recLen
-        || checksum(std::string_view(entry).substr(0, kJournalHead + recLen)) != u32(entry, kJournalHead + recLen)
-        || FileIdentity{u64(entry, 16), u64(entry, 24)} != file)
-        return 0;
-    const std::size_t recNo = u32(entry, 4);
-    const unsigned countAfter = u32(entry, 12);
-    const std::size_t at = static_cast<std::size_t>(shape.headerLength) + (recNo - 1) * recLen;
-    // The record is in the file or is the one after its last whole record.
-    if (recNo == 0 || recNo > countAfter || at > bytes.size())
-        return 0;
-    const std::string_view image = std::string_view(entry).substr(kJournalHead, recLen);
-    const bool held = bytes.size() >= at + recLen && std::string_view(bytes).substr(at, recLen) == image;
-    if (held && u32(bytes, 4) >= countAfter)
-        return 0;
-    if (bytes.size() < at + recLen)
-        bytes.resize(at + recLen);
-    bytes.replace(at, recLen, image);
-    put32(bytes, 4, std::max(u32(bytes, 4), countAfter));
-    return static_cast<int>(recNo);
+    std::map<std::size_t, std::string_view> newest;  // record number -> image
+    unsigned countAfter = 0;
+    for (std::size_t at = 0;;) {
+        const bool old = at == 0 && log.compare(0, 4, kOldJournalMagic) == 0;
+        const std::size_t head = old ? kOldJournalHead : kJournalHead;
+        if (log.size() < at + head + recLen + 4 || (!old && log.compare(at, 4, kJournalMagic) != 0))
+            break;
+        const std::string_view entry = std::string_view(log).substr(at, head + recLen + 4);
+        const std::uint64_t seq = old ? 0 : u64(log, at + 32);
+        if (u32(log, at + 8) != recLen || checksum(entry.substr(0, head + recLen)) != u32(log, at + head + recLen)
+            || FileIdentity{u64(log, at + 16), u64(log, at + 24)} != file || (at > 0 && seq <= lastSeq))
+            break;
+        lastSeq = seq;
+        const std::size_t recNo = u32(log, at + 4);
+        countAfter = u32(log, at + 12);
+        if (recNo > 0 && recNo <= countAfter)
+            newest[recNo] = entry.substr(head, recLen);
+        at += entry.size();
+        if (old)
+            break;
+    }
+    std::vector<int> redone;
+    for (const auto& [recNo, image] : newest) {
+        const std::size_t at = static_cast<std::size_t>(shape.headerLength) + (recNo - 1) * recLen;
+        if (at > bytes.size())
+            break;  // the records before it are not there: no place to put it
+        if (bytes.size() >= at + recLen && std::string_view(bytes).substr(at, recLen) == image)
+            continue;
+        if (bytes.size() < at + recLen)
+            bytes.resize(at + recLen);
+        bytes.replace(at, recLen, image);
+        redone.push_back(static_cast<int>(recNo));
+    }
+    if (!newest.empty() && u32(bytes, 4) < countAfter) {
+        put32(bytes, 4, countAfter);
+        if (redone.empty())
+            redone.push_back(static_cast<int>(newest.rbegin()->first));  // only the header was behind
+    }
+    return redone;
 }
 
 void TTzDbf::readFile(std::string bytes)
@@ -980,7 +1025,7 @@ void TTzDbf::reopenAfterReplace()
         throw TableInUse(fileLabel(fileName_), "was taken by another running copy of the program");
     }
     file_ = file;
-    identity_ = fileIdentity(file);
+    identity_ = disk::identify(file, fileName_);
 }
 
 void TTzDbf::requireWindows1252() const
@@ -1060,8 +1105,7 @@ bool TTzDbf::ConvertToWindows1252()
         writeWhole(fileName_, count_, converted);
     } catch (const DbfError&) {
         header_ = before;
-        std::error_code ignored;
-        fs::remove(backup, ignored);
+        disk::remove(backup);
         throw;
     }
     text_ = CodePageText();
@@ -1084,8 +1128,7 @@ bool TTzDbf::ConvertToWindows1252()
             replaceWhole(cpgFile_, "1252");
             report += "; its code page file " + cpgName + " now says 1252";
         } catch (const DbfError&) {
-            std::error_code ec;
-            if (fs::remove(cpgFile_, ec))
+            if (disk::remove(cpgFile_))
                 report += "; its code page file " + cpgName + " could not be rewritten and has been removed";
             else
                 report += "; its code page file " + cpgName
@@ -1109,10 +1152,24 @@ void TTzDbf::Close()
         return;
     if (state_ == State::Edit || state_ == State::Insert)
         Cancel();
+    // The journal goes only once what it holds is in the table on the disk; kept, it completes
+    // the table the next time it is opened.
+    bool settled = true;
+    try {
+        writePending();
+        if (durable_ && journal_)
+            settled = disk::sync(file_, fileName_);
+    } catch (const DbfError&) {
+        settled = false;
+    }
     std::fclose(file_);
     file_ = nullptr;
-    if (journal_ || exclusive_)
+    if (settled && (journal_ || exclusive_)) {
         forgetJournal();
+    } else if (journal_) {
+        std::fclose(journal_);
+        journal_ = nullptr;
+    }
     state_ = State::Inactive;
     if (indexAttached_ && indexDirty_ && !indexFile_.empty()) {
         try {
@@ -1680,12 +1737,11 @@ bool TTzDbf::Deleted() const
 
 void TTzDbf::writeRecord(int recNo)
 {
-    const long at = static_cast<long>(headerLen_) + static_cast<long>(recNo - 1) * recLen_;
-    bool ok = std::fseek(file_, at, SEEK_SET) == 0
-              && std::fwrite(record(recNo), 1, static_cast<std::size_t>(recLen_), file_) == static_cast<std::size_t>(recLen_);
-    if (ok && recNo == count_)
-        ok = std::fputc(kEndMark, file_) != EOF;
-    if (!ok)
+    const std::uint64_t at = static_cast<std::uint64_t>(headerLen_) + static_cast<std::uint64_t>(recNo - 1) * recLen_;
+    std::string bytes(record(recNo), static_cast<std::size_t>(recLen_));
+    if (recNo == count_)
+        bytes += kEndMark;
+    if (!disk::put(file_, fileName_, at, bytes))
         fail(fileName_, std::string("record ") + std::to_string(recNo) + " could not be written (" + std::strerror(errno) + ")");
 }
 
@@ -1693,10 +1749,54 @@ void TTzDbf::writeHeader()
 {
     const std::string header = headerBytes(count_);
     header_ = header;
-    const bool ok = std::fseek(file_, 0, SEEK_SET) == 0
-                    && std::fwrite(header.data(), 1, 32, file_) == 32 && std::fflush(file_) == 0;
-    if (!ok)
+    if (!disk::put(file_, fileName_, 0, std::string_view(header).substr(0, 32)) || std::fflush(file_) != 0)
         fail(fileName_, std::string("the header could not be written (") + std::strerror(errno) + ")");
+}
+
+// A record changed in memory goes to the journal, then to the file; in a batch it waits in
+// memory until the batch ends.
+void TTzDbf::commitRecord(int recNo)
+{
+    journal(recNo);
+    if (batches_ > 0) {
+        pending_.push_back(recNo);
+        return;
+    }
+    writeRecord(recNo);
+    writeHeader();
+    if (!durable_)
+        journalAt_ = 0;
+    else if (journalAt_ >= kJournalRestart)
+        checkpoint();
+}
+
+// The table on the disk holds every entry of the journal, which can start again.
+void TTzDbf::checkpoint()
+{
+    if (!disk::sync(file_, fileName_))
+        fail(fileName_, "could not be written to the disk");
+    journalAt_ = 0;
+}
+
+// The records a batch held back: their journal entries go to the disk first, then they go into
+// the file, then the file goes to the disk.
+void TTzDbf::writePending()
+{
+    if (pending_.empty())
+        return;
+    if (durable_ && !disk::sync(journal_, journalName()))
+        fail(fileName_, "its journal could not be written to the disk");
+    std::sort(pending_.begin(), pending_.end());
+    pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
+    for (const int rec : pending_)
+        if (rec <= count_)
+            writeRecord(rec);
+    pending_.clear();
+    writeHeader();
+    if (durable_)
+        checkpoint();
+    else
+        journalAt_ = 0;
 }
 
 void TTzDbf::storeBuffer(int recNo, bool appended)
@@ -1715,9 +1815,7 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
     }
     indexDirty_ = indexDirty_ || !tags_.empty();
     try {
-        journal(recNo);
-        writeRecord(recNo);
-        writeHeader();
+        commitRecord(recNo);
     } catch (const DbfError&) {
         takeBack(recNo, appended, before);
         throw;
@@ -1732,26 +1830,27 @@ void TTzDbf::storeBuffer(int recNo, bool appended)
 void TTzDbf::takeBack(int recNo, bool appended, const std::string& before)
 {
     if (appended) {
-        forgetJournal();
         for (auto& t : tags_) {
             t->erase(static_cast<unsigned>(recNo), record(recNo));
             t->heads.resize(static_cast<std::size_t>(recNo - 1));
         }
         count_ = recNo - 1;
         data_.resize(static_cast<std::size_t>(count_) * static_cast<std::size_t>(recLen_));
-        std::fflush(file_);
-        std::error_code ec;
-        fs::resize_file(fileName_, static_cast<std::uintmax_t>(headerLen_) + data_.size(), ec);
-        if (!ec && std::fseek(file_, 0, SEEK_END) == 0)
-            std::fputc(kEndMark, file_);
+        if (batches_ == 0) {
+            // The journal's entry for the record must not bring it back; the entries before it
+            // may go once the table holding them is on the disk.
+            const std::uint64_t size = static_cast<std::uint64_t>(headerLen_) + data_.size();
+            if (disk::resize(file_, fileName_, size) && disk::put(file_, fileName_, size, std::string(1, kEndMark))
+                && disk::sync(file_, fileName_))
+                forgetJournal();
+        }
     } else {
         const std::string now(record(recNo), static_cast<std::size_t>(recLen_));
         std::memcpy(record(recNo), before.data(), before.size());
         for (auto& t : tags_)
             t->update(static_cast<unsigned>(recNo), now.data());
         try {
-            journal(recNo);
-            writeRecord(recNo);
+            commitRecord(recNo);
         } catch (const DbfError&) {
             // The old record could not go back either; the next open reads what is there.
         }
@@ -1777,7 +1876,6 @@ void TTzDbf::AppendRec()
     buffer_[0] = ' ';
     storeBuffer(count_ + 1, true);
     setState(State::Browse);
-    settle();
 }
 
 void TTzDbf::ReplaceRec()
@@ -1790,7 +1888,6 @@ void TTzDbf::ReplaceRec()
         buffer_[0] = ' ';  // a damaged mark read as "not deleted" is written as such
     storeBuffer(cur_, false);
     setState(State::Browse);
-    settle();
 }
 
 void TTzDbf::DeleteRec()
@@ -1801,10 +1898,7 @@ void TTzDbf::DeleteRec()
         return;
     record(cur_)[0] = '*';
     buffer_[0] = '*';
-    journal(cur_);
-    writeRecord(cur_);
-    writeHeader();
-    settle();
+    commitRecord(cur_);
     if (hideDeleted_)
         SetHideDeletedRecs(true);
 }
@@ -1817,10 +1911,7 @@ void TTzDbf::RecallRec()
         return;
     record(cur_)[0] = ' ';
     buffer_[0] = ' ';
-    journal(cur_);
-    writeRecord(cur_);
-    writeHeader();
-    settle();
+    commitRecord(cur_);
 }
 
 void TTzDbf::rebuildTags()
@@ -1835,8 +1926,9 @@ void TTzDbf::Zap()
 {
     ensureBrowse();
     requireWindows1252();
-    forgetJournal();  // its record numbers belong to the table being replaced
     writeWhole(fileName_, 0, {});
+    pending_.clear();
+    forgetJournal();  // written for the file just replaced
     std::fclose(file_);
     file_ = nullptr;
     data_.clear();
@@ -1864,8 +1956,9 @@ void TTzDbf::Pack()
         First();
         return;
     }
-    forgetJournal();  // its record numbers belong to the table being replaced
     writeWhole(fileName_, keptCount, kept);
+    pending_.clear();
+    forgetJournal();  // written for the file just replaced
     std::fclose(file_);
     file_ = nullptr;
     data_ = std::move(kept);
@@ -1878,15 +1971,10 @@ void TTzDbf::Pack()
 
 void TTzDbf::FlushDbf()
 {
-    if (Active() && !syncToDisk(file_))
-        fail(fileName_, "could not be written to the disk");
-}
-
-// After a write: a durable table outside any batch goes to the disk now.
-void TTzDbf::settle()
-{
-    if (durable_ && batches_ == 0)
-        FlushDbf();
+    if (!Active())
+        return;
+    writePending();
+    checkpoint();
 }
 
 TTzDbf::Batch::Batch(TTzDbf& table) : table_(table)
@@ -1899,8 +1987,8 @@ void TTzDbf::Batch::finish()
     if (finished_)
         return;
     finished_ = true;
-    if (--table_.batches_ == 0 && table_.durable_)
-        table_.FlushDbf();
+    if (--table_.batches_ == 0 && table_.Active())
+        table_.writePending();
 }
 
 TTzDbf::Batch::~Batch()
@@ -1908,7 +1996,7 @@ TTzDbf::Batch::~Batch()
     try {
         finish();
     } catch (const DbfError&) {
-        // Every record is in the file already; only the push to the disk failed.
+        // The journal keeps what could not be written; the next open completes it.
     }
 }
 
@@ -1973,15 +2061,14 @@ int TTzDbf::AppendFrom(const std::string& path)
     const int n = static_cast<int>(added.size() / static_cast<std::size_t>(recLen_));
     if (n == 0)
         return 0;
-    data_ += added;
-    count_ += n;
-    const long at = static_cast<long>(headerLen_) + static_cast<long>(first - 1) * recLen_;
-    const bool ok = std::fseek(file_, at, SEEK_SET) == 0 && std::fwrite(added.data(), 1, added.size(), file_) == added.size()
-                    && std::fputc(kEndMark, file_) != EOF;
-    if (!ok)
-        fail(fileName_, "the appended records could not be written");
-    writeHeader();
-    settle();
+    Batch batch(*this);
+    for (int i = 0; i < n; ++i) {
+        data_.append(added, static_cast<std::size_t>(i) * static_cast<std::size_t>(recLen_),
+                     static_cast<std::size_t>(recLen_));
+        ++count_;
+        commitRecord(count_);
+    }
+    batch.finish();
     for (auto& t : tags_)
         for (int rec = first; rec <= count_; ++rec)
             t->append(static_cast<unsigned>(rec));

@@ -13,6 +13,7 @@
 #include "data/engine/Ufield.h"
 #include "data/engine/Uplatform.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -205,15 +206,18 @@ public:
     void Pack();
     // Pushes everything written to the disk.
     void FlushDbf();
-    // A durable table pushes each write (a post, a delete or recall mark, appended records) to
-    // the disk before the call returns, so what is reported saved survives a power cut. It is
-    // part of the write itself, not an event a window could replace.
+    // A durable table has each write (a post, a delete or recall mark, appended records) on the
+    // disk before the call returns, so what is reported saved survives a power cut: the write's
+    // journal entry is pushed before the record is written. It is part of the write itself, not
+    // an event a window could replace.
     void SetDurable(bool on) { durable_ = on; }
     bool Durable() const { return durable_; }
-    // While a batch lives, a durable table's writes still go to the file at once, and to the
-    // disk all together when the last batch ends (a bulk rewrite that can be done again whole:
-    // team numbers, a benchmark's setup). finish() pushes them and throws when that fails; a
-    // batch not finished pushes them when it goes, and a failure there is only lost.
+    // While a batch lives, a table's writes change it in memory (reads, finds and orders see
+    // them) and go to its journal; the records go to the file, and to the disk, together when
+    // the last batch ends: a bulk change that is reported done only at its end (an import, team
+    // numbers, appended records) costs two pushes to the disk instead of one for each record.
+    // finish() writes them and throws when that fails; a batch not finished writes them when it
+    // goes, and on a failure there the journal keeps them for the next open.
     class Batch {
     public:
         explicit Batch(TTzDbf& table);
@@ -261,8 +265,10 @@ private:
     std::string journalName() const;
     void journal(int recNo);
     void forgetJournal();
-    void settle();
-    int redoJournal(std::string& bytes, const FileIdentity& file) const;
+    std::vector<int> redoJournal(std::string& bytes, const FileIdentity& file, std::uint64_t& lastSeq) const;
+    void commitRecord(int recNo);
+    void checkpoint();
+    void writePending();
     void writeWhole(const std::string& path, int recordCount, const std::string& records) const;
     void reopenAfterReplace();
     std::string headerBytes(int recordCount) const;
@@ -302,6 +308,9 @@ private:
     int batches_ = 0;
     std::FILE* file_ = nullptr;
     std::FILE* journal_ = nullptr;
+    std::uint64_t journalAt_ = 0;  // where the next journal entry goes
+    std::uint64_t seq_ = 0;        // the sequence number of the last journal entry
+    std::vector<int> pending_;     // records a batch holds back from the file
     FileIdentity identity_;  // of the open file: what its journal entries are written for
     std::vector<std::string> openReport_;
     CodePageText text_;

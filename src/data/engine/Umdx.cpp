@@ -1,7 +1,7 @@
 #include "data/engine/Umdx.h"
 
+#include "data/engine/Udisk.h"
 #include "data/engine/Ufield.h"
-#include "data/engine/Uplatform.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -198,7 +198,7 @@ class FileOut {
 public:
     explicit FileOut(const std::string& path) : path_(path), temp_(path + ".~tmp")
     {
-        file_ = std::fopen(temp_.c_str(), "wb");
+        file_ = disk::create(temp_);
         if (file_ == nullptr)
             fail(path, "cannot create the temporary file " + std::filesystem::path(temp_).filename().string());
         std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
@@ -207,7 +207,7 @@ public:
     {
         if (file_ != nullptr) {
             std::fclose(file_);
-            std::remove(temp_.c_str());
+            disk::remove(temp_);
         }
     }
     FileOut(const FileOut&) = delete;
@@ -215,36 +215,37 @@ public:
 
     void put(const std::string& bytes)
     {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        if (!disk::put(file_, temp_, at_, bytes))
             fail(path_, "writing the index failed (disk full?)");
+        at_ += bytes.size();
     }
 
     void commit()
     {
         // Whole on the disk before it takes the old one's name, so a power cut leaves one or the
         // other, never an empty index under the right name.
-        const bool flushed = syncToDisk(file_);
+        const bool flushed = disk::sync(file_, temp_);
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
         if (!flushed || !closed) {
-            std::remove(temp_.c_str());
+            disk::remove(temp_);
             fail(path_, "writing the index failed (disk full?)");
         }
-        std::error_code ec;
-        std::filesystem::rename(temp_, path_, ec);
-        if (ec) {
-            std::remove(temp_.c_str());
-            fail(path_, "cannot replace the index: " + ec.message());
+        const std::string fault = disk::rename(temp_, path_);
+        if (!fault.empty()) {
+            disk::remove(temp_);
+            fail(path_, "cannot replace the index: " + fault);
         }
         // An index is derived from its table: a folder that cannot be pushed costs at most a rebuild.
         const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-        syncFolder(folder.empty() ? "." : folder.string());
+        disk::syncFolder(folder.empty() ? "." : folder.string());
     }
 
 private:
     std::string path_;
     std::string temp_;
     std::FILE* file_ = nullptr;
+    std::uint64_t at_ = 0;
 };
 
 void writeTagHeader(std::string& block, const MdxTag& tag, const TagPlan& plan, const Date& date)

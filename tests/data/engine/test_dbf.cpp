@@ -638,13 +638,18 @@ TEST_F(Table, ADurableTablePushesEveryWriteToTheDiskAndABatchOnceAtItsEnd)
     };
     for (const auto& w : writes)
         EXPECT_EQ(syncsFor(w.write), 1U) << w.what;
+    // A batch holds its records back from the file until its end, then pushes the journal and
+    // the table once each.
+    const std::size_t before = readBytes(path).size();
     EXPECT_EQ(syncsFor([&] {
                   TTzDbf::Batch batch(t);
                   for (int i = 0; i < 5; ++i)
                       add("Cal", 3 + i);
-                  EXPECT_EQ(readBytes(path).size(), 32U + 32U * 5U + 1U + 7U * 30U + 1U);
+                  EXPECT_EQ(t.RecordCount(), 7);
+                  EXPECT_EQ(readBytes(path).size(), before);
               }),
-              1U);
+              2U);
+    EXPECT_EQ(readBytes(path).size(), 32U + 32U * 5U + 1U + 7U * 30U + 1U);
 }
 
 TEST_F(Table, SecondOpenOfTheSameFileIsRefused)

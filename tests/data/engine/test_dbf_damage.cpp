@@ -500,6 +500,54 @@ TEST(DamagedTable, AWriteCutOffByAKillIsCompletedFromTheJournal)
     }
 }
 
+// A durable table keeps every entry since the table was last pushed to the disk, and only the
+// newest image of a record counts: a power cut that keeps the journal but only part of the
+// table never brings an older value back over a newer one.
+TEST(DamagedTable, ADurableJournalCompletesTheNewestImageAndNeverAnOlderOne)
+{
+    EngineDir dir;
+    const std::string good = goodTable(dir, 3);
+    const std::string path = dir.file("good.dbf");
+    changeAndDie(path, [](TTzDbf& t) {
+        t.SetDurable(true);
+        for (const char* score : {"85", "95"}) {
+            t.Go(2);
+            t.SetString("NAME", score);
+            t.Post();
+        }
+    });
+    const std::string saved = readBytes(path);
+    const std::string journal = readBytes(journalOf(path));
+    const std::size_t entry = journal.size() / 2;
+    ASSERT_EQ(journal.size(), 2 * entry);
+    const std::size_t second = kHeader + kRecord;
+    const struct {
+        const char* name;
+        std::function<void(std::string& file, std::string& journal)> cut;
+        const char* names;
+    } cases[] = {
+        {"the table holds the newest image", [](std::string&, std::string&) {}, "rec1  95    rec3  "},
+        {"the record never reached the table", [&](std::string& f, std::string&) { f = good; }, "rec1  95    rec3  "},
+        {"the record is torn", [&](std::string& f, std::string&) { f.replace(second, 3, good.substr(second, 3)); },
+         "rec1  95    rec3  "},
+        {"the newest entry was cut off before its record was written",
+         [&](std::string& f, std::string& j) {
+             f.replace(second + 1, 6, "85    ");
+             j.resize(j.size() - 3);
+         },
+         "rec1  85    rec3  "},
+    };
+    for (const auto& c : cases) {
+        std::string file = saved;
+        std::string log = journal;
+        c.cut(file, log);
+        writeBytes(path, file);
+        writeBytes(journalOf(path), log);
+        EXPECT_EQ(opened(path), c.names) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(journalOf(path))) << c.name;
+    }
+}
+
 // A table put in place of another under its name (a transfer, a restored backup) is another
 // file: the journal the old one left is never done over it, even where the record fits.
 TEST(DamagedTable, AJournalIsDoneOnlyOnTheFileItWasWrittenFor)
