@@ -6,6 +6,7 @@
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
 #include "data/engine/Uplatform.h"
+#include "BenchFolder.h"
 #include "BenchGrow.h"
 #include "BenchPrompter.h"
 #include "entry/Uentryrules.h"
@@ -19,9 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <set>
 #include <variant>
@@ -79,62 +78,15 @@ void BM_SaveEntryWithDogMaster(benchmark::State& state)
 
 // --- Online-entry import -----------------------------------------------------------------------
 
-namespace fs = std::filesystem;
-
-fs::path fsPath(const QString& path)
+// A program folder with a 200-entry, two-day demo show, put back as it was made before each
+// import.
+DemoOptions importShowOptions()
 {
-    return fs::path(QFile::encodeName(path).toStdString());
+    DemoOptions options;
+    options.entries = 200;
+    options.days = 2;
+    return options;
 }
-
-// A program folder with a 200-entry, two-day demo show, and a copy of the folder as it was made,
-// so each import starts from the same show, dog master and owners.
-class ImportShow {
-public:
-    ImportShow()
-    {
-        DemoOptions options;
-        options.entries = 200;
-        options.days = 2;
-        const DemoResult demo = makeDemoFolder(home_, options, prompter_);
-        error_ = demo.error;
-        showFile_ = demo.showFile;
-        std::error_code failed;
-        if (error_.isEmpty())
-            fs::copy(fsPath(home_), fsPath(pristine_), fs::copy_options::recursive, failed);
-        if (failed)
-            error_ = QStringLiteral("the demo folder could not be copied: ") + QString::fromStdString(failed.message());
-        else if (error_.isEmpty())
-            error_ = reopen();
-    }
-
-    // Puts the folder back as it was made and opens the show; the reason when it cannot.
-    QString reopen()
-    {
-        dm_.reset();
-        std::error_code failed;
-        fs::remove_all(fsPath(home_), failed);
-        if (!failed)
-            fs::copy(fsPath(pristine_), fsPath(home_), fs::copy_options::recursive, failed);
-        if (failed)
-            return QStringLiteral("the demo folder could not be put back: ") + QString::fromStdString(failed.message());
-        dm_ = std::make_unique<Tdmod>(home_, prompter_);
-        if (!dm_->startUp() || dm_->openShowFile(showFile_) != Tdmod::OpenShow::Opened)
-            return QStringLiteral("the demo show could not be opened");
-        return QString();
-    }
-
-    const QString& error() const { return error_; }
-    Tdmod& dm() { return *dm_; }
-
-private:
-    QTemporaryDir work_;
-    QString home_ = work_.path() + QStringLiteral("/home");
-    QString pristine_ = work_.path() + QStringLiteral("/pristine");
-    SilentPrompter prompter_;
-    std::unique_ptr<Tdmod> dm_;
-    QString showFile_;
-    QString error_;
-};
 
 const char* const kImportFirst[] = {"Alice", "Brian", "Celia", "Derek", "Elena", "Felix", "Gwen", "Harold", "Iris", "Jonas",
                                     "Kira", "Liam", "Marta", "Nolan", "Olive", "Peter", "Quinn", "Rosa", "Simon", "Zoë"};
@@ -239,7 +191,7 @@ EntryExport entryExport(Tdmod& dm, int dogs)
 // The export's rows as the import window reads them, or nullopt after skipping the benchmark.
 // The export read and previewed against the show; nullopt after telling the run why it could not
 // be read.
-std::optional<onlineimport::Preview> previewExport(benchmark::State& state, ImportShow& show, const EntryExport& file)
+std::optional<onlineimport::Preview> previewExport(benchmark::State& state, DemoShowFolder& show, const EntryExport& file)
 {
     std::variant<csvfile::CsvTable, QString> read = csvfile::readCsv(file.bytes);
     if (const QString* fault = std::get_if<QString>(&read)) {
@@ -252,7 +204,7 @@ std::optional<onlineimport::Preview> previewExport(benchmark::State& state, Impo
 void BM_OnlineImportPreviewAndWrite(benchmark::State& state)
 {
     const int dogs = static_cast<int>(state.range(0));
-    ImportShow show;
+    DemoShowFolder show(importShowOptions());
     if (!show.error().isEmpty()) {
         state.SkipWithError(qPrintable(show.error()));
         return;
@@ -286,7 +238,7 @@ void BM_OnlineImportPreviewAndWrite(benchmark::State& state)
 void BM_OnlineImportPreview(benchmark::State& state)
 {
     const int dogs = static_cast<int>(state.range(0));
-    ImportShow show;
+    DemoShowFolder show(importShowOptions());
     if (!show.error().isEmpty()) {
         state.SkipWithError(qPrintable(show.error()));
         return;

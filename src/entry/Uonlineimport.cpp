@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -949,12 +950,21 @@ QString newOwnerKey(const OwnerData& owner)
     return nameKey(owner.last, owner.first) + QLatin1Char('|') + owner.email.toUpper() + QLatin1Char('|') + owner.zip.toUpper();
 }
 
+// The owners an import has made: each once, by newOwnerKey, and the number of the last one.
+struct MadeOwners {
+    std::map<QString, QString> ids;
+    int lastNumber = 0;  // none made yet
+};
+
 // A new owner by the owner rules: the next owner number, the state and country as the owner
 // windows store them.
-QString addOwner(Tdmod& dm, const OwnerData& owner)
+QString addOwner(Tdmod& dm, const OwnerData& owner, MadeOwners& made)
 {
     dbf::TTzDbf& owners = dm.Owners;
-    const QString id = dm.nextOwnerNumber();
+    // The number after the largest. Once the import has made one, that one is the largest: the
+    // next is counted on from it rather than looked for again among thousands of owners.
+    const QString id = made.lastNumber == 0 ? dm.nextOwnerNumber() : showNumberText(made.lastNumber + 1);
+    made.lastNumber = id.toInt();
     owners.Append();
     set(owners, "owner_id", id);
     set(owners, "first", owner.first);
@@ -970,7 +980,7 @@ QString addOwner(Tdmod& dm, const OwnerData& owner)
     return id;
 }
 
-void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& preferences, std::map<QString, QString>& madeOwners)
+void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& preferences, MadeOwners& madeOwners)
 {
     dbf::TTzDbf& entry = dm.TzDbf1;
     EntryMemory memory;
@@ -978,11 +988,11 @@ void saveRow(Tdmod& dm, const PreviewRow& row, const entryrules::SaveRequest& pr
     if (ownerId.isEmpty()) {
         // The same new owner on several rows is made once.
         const QString key = newOwnerKey(row.owner);
-        if (const auto it = madeOwners.find(key); it != madeOwners.end()) {
+        if (const auto it = madeOwners.ids.find(key); it != madeOwners.ids.end()) {
             ownerId = it->second;
         } else {
-            ownerId = addOwner(dm, row.owner);
-            madeOwners.emplace(key, ownerId);
+            ownerId = addOwner(dm, row.owner, madeOwners);
+            madeOwners.ids.emplace(key, ownerId);
         }
     }
     entry.Append();
@@ -1076,6 +1086,7 @@ struct KeptTable {
     QString path;    // the table's file
     QString copy;
     QString digest;  // of the copy
+    bool unsure;     // what the import wrote may not all have reached the file
 };
 
 std::vector<KeptTable> keptTables(Tdmod& dm)
@@ -1087,7 +1098,7 @@ std::vector<KeptTable> keptTables(Tdmod& dm)
         if (kind != Kept::Show)
             path = fileInFolder(dm.folders().userData(),
                                 QString::fromStdString((kind == Kept::Dogs ? tables::dogs() : tables::owners()).fileName));
-        kept.push_back({kind, path, copyPath(showPath, kind), QString()});
+        kept.push_back({kind, path, copyPath(showPath, kind), QString(), false});
     }
     return kept;
 }
@@ -1138,8 +1149,9 @@ QString putBack(Tdmod& dm, const KeptTable& kept)
         table.Cancel();
     const bool changed = digestOf(fileBytes(kept.path)) != kept.digest;
     // A table the import left as it was stays open as it is: reopening the dog master would
-    // build its tags again.
-    if (!changed && table.Active())
+    // build its tags again. One whose writes may not all have reached its file is read again
+    // from the file, whatever that holds.
+    if (!changed && table.Active() && !kept.unsure)
         return QString();
     table.Close();
     const QString name = keptName(kept.kind);
@@ -1167,6 +1179,24 @@ QString putBack(Tdmod& dm, const KeptTable& kept)
     if (!notOpened.isEmpty())
         return QStringLiteral("%1 is as it was before the import but could not be opened again: %2.").arg(capitalised(name), notOpened);
     return QString();
+}
+
+// Ends the import's batches, so that all it wrote is in the files and on the disk. A table
+// whose batch could not end is marked unsure. Why the first could not, or empty.
+QString finishBatches(std::deque<dbf::TTzDbf::Batch>& batches, std::vector<KeptTable>& kept)
+{
+    QString failure;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        try {
+            batches[i].finish();
+        } catch (const dbf::DbfError& e) {
+            kept[i].unsure = true;
+            if (failure.isEmpty())
+                failure = QStringLiteral("%1 could not be written to the disk (%2)")
+                              .arg(keptName(kept[i].kind), QString::fromStdString(e.what()));
+        }
+    }
+    return failure;
 }
 
 }  // namespace
@@ -1221,14 +1251,21 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
     const int entriesBefore = dm.TzDbf1.RecordCount();
     const int dogsBefore = dm.Dogs.RecordCount();
     const int ownersBefore = dm.Owners.RecordCount();
-    std::map<QString, QString> madeOwners;
+    MadeOwners madeOwners;
     entryrules::SaveRequest preferences;
     preferences.adding = true;
     preferences.automaticTeamNumbers = teamNumberMode(settings.armbands(defaults::kArmbandsMode)) == TeamNumberMode::Input;
     preferences.teamNumberStep = settings.armbandIncrement();
     const int total = preview.importable();
     int done = 0;
+    // The rows reach the disk together at the end, not one by one: thousands of rows would
+    // otherwise wait on thousands of pushes to the disk. Until then the copies just kept stand
+    // for the tables: a failure puts them back, and after a power cut part way they are the
+    // tables as they were.
+    std::deque<dbf::TTzDbf::Batch> batches;
     try {
+        for (const KeptTable& table : kept)
+            batches.emplace_back(keptTable(dm, table.kind));
         for (const PreviewRow& row : preview.rows) {
             if (!row.importable())
                 continue;
@@ -1242,7 +1279,18 @@ Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<boo
         }
     } catch (const dbf::DbfError& e) {
         summary.failure = QString::fromStdString(e.what());
+        // A row stopped half way is dropped before the batches end.
+        for (const Kept kind : kKept) {
+            dbf::TTzDbf& table = keptTable(dm, kind);
+            if (table.state() == dbf::TTzDbf::State::Edit || table.state() == dbf::TTzDbf::State::Insert)
+                table.Cancel();
+        }
     }
+    // The batches end here, however the rows went, before the tables are counted, put back or
+    // reported done: putting back compares each file with its copy, so the file must hold all
+    // that was written first.
+    if (const QString unwritten = finishBatches(batches, kept); summary.failure.isEmpty() && !summary.cancelled)
+        summary.failure = unwritten;
     // Counted from the tables, so a stop part way is told as it is.
     summary.entries = dm.TzDbf1.RecordCount() - entriesBefore;
     summary.newDogs = dm.Dogs.RecordCount() - dogsBefore;

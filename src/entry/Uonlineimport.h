@@ -165,9 +165,11 @@ Summary plannedSummary(const Preview& preview);
 // Keeps copies of the show, the dog master and the owners table beside the show, then saves
 // each importable row as a new entry through the entry desk's rules: a new owner made by the
 // owner rules, a new dog (or a known one with updateKnown) written to the dog master, sort
-// code, team number when numbering is "as inputted", the day totals. progress(done, total)
-// false cancels; a cancelled or failed import puts the three tables back from their copies,
-// and the summary says which are as they were and which are not.
+// code, team number when numbering is "as inputted", the day totals. The rows are pushed to
+// the disk together when the last is written, before the summary reports them imported; a
+// push that fails fails the import. progress(done, total) false cancels; a cancelled or failed
+// import puts the three tables back from their copies, and the summary says which are as they
+// were and which are not.
 Summary importEntries(Tdmod& dm, const Preview& preview, const std::function<bool(int, int)>& progress = {});
 
 // The last import can be taken back while the show, the dog master and the owners table are as

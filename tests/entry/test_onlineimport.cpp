@@ -1,5 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Usettings.h"
+#include "data/engine/Uplatform.h"
 #include "entry/Uonlineimport.h"
 
 #include <QDir>
@@ -8,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 using namespace onlineimport;
 
@@ -103,6 +111,31 @@ void failAfterPost(dbf::TTzDbf& table, int n, std::function<void()> alsoThen = {
         }
     };
 }
+
+#ifdef __linux__
+// Puts the read end of a pipe in place of the descriptor this process holds the file open
+// with, as a disk that has gone away: a write there fails, and so does a push to the disk.
+// False when the file is not open here.
+bool breakDescriptorOf(const QString& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::canonical(fs::path(QFile::encodeName(path).toStdString()));
+    for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code notALink;
+        if (fs::read_symlink(open.path(), notALink) != file || notALink)
+            continue;
+        int ends[2];
+        if (pipe(ends) != 0)
+            return false;
+        const int descriptor = std::stoi(open.path().filename().string());
+        const bool broken = dup2(ends[0], descriptor) == descriptor;
+        close(ends[0]);
+        close(ends[1]);
+        return broken;
+    }
+    return false;
+}
+#endif
 
 Mapping weekendMapping()
 {
@@ -459,6 +492,105 @@ TEST(OnlineImportWrite, AFailurePartWayPutsBackTheShowTheDogsAndTheOwners)
         EXPECT_EQ(undoFault(f.dm), QStringLiteral("There is no import to take back in this show."));
     }
 }
+
+// Once an import says it is done, every row is in the files, as a table opened afresh on each
+// reads it; and the rows reach the disk together, so an import of 40 rows asks for no more
+// pushes to the disk than one of 3.
+TEST(OnlineImportWrite, AFinishedImportIsInTheFilesWholeAndPushedToTheDiskOnceNotRowByRow)
+{
+    std::vector<std::uint64_t> syncs;
+    for (const int rows : {3, 40}) {
+        SCOPED_TRACE(rows);
+        ShowFixture f(weekendShow());
+        const int dogsBefore = f.dm.Dogs.RecordCount();
+        const int ownersBefore = f.dm.Owners.RecordCount();
+        const Preview p = buildPreview(f.dm, table(newDogRows(rows)), weekendMapping());
+        ASSERT_EQ(p.importable(), rows);
+        const std::uint64_t before = dbf::syncCount();
+        const Summary s = importEntries(f.dm, p);
+        syncs.push_back(dbf::syncCount() - before);
+        ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        ASSERT_EQ(s.entries, rows);
+
+        const QString last = QStringLiteral("%1").arg(rows - 1, 5, 10, QLatin1Char('0'));
+        const struct {
+            const char* table;
+            QString file;
+            int records;
+            const char* field;
+            QString lastValue;
+        } files[] = {
+            {"show", f.showFile(), 1 + rows, "reg", QStringLiteral("R-20-") + last},
+            {"dog master", dogsFile(f), dogsBefore + rows, "reg", QStringLiteral("R-20-") + last},
+            {"owners", ownersFile(f), ownersBefore + rows, "email", QStringLiteral("al%1@example.com").arg(rows - 1)},
+            // Numbered on from the largest number there was, one by one.
+            {"owners", ownersFile(f), ownersBefore + rows, "owner_id", QStringLiteral("%1").arg(2 + rows, 5, 10, QLatin1Char('0'))},
+        };
+        for (const auto& c : files) {
+            SCOPED_TRACE(c.table);
+            dbf::TTzDbf read;
+            read.SetDbfFileName(QFile::encodeName(c.file).toStdString());
+            read.SetExclusive(false);
+            read.Open();
+            ASSERT_EQ(read.RecordCount(), c.records);
+            EXPECT_EQ(QString::fromStdString(read.Peek(read.FieldNo(c.field), c.records)).trimmed(), c.lastValue);
+        }
+    }
+    EXPECT_EQ(syncs[0], syncs[1]);
+    EXPECT_LT(syncs[1], 40u);
+}
+
+#ifdef __linux__
+// The rows are pushed to the disk at the end of the import; a table that cannot be pushes
+// the import back as a failure part way does: every table as it was, and the summary says why.
+TEST(OnlineImportWrite, ATableThatCannotBePushedToTheDiskAtTheEndPutsBackTheShowTheDogsAndTheOwners)
+{
+    const struct {
+        const char* name;
+        dbf::TTzDbf Tdmod::*failing;
+    } cases[] = {
+        {"the show", &Tdmod::TzDbf1},
+        {"the dog master", &Tdmod::Dogs},
+        {"the owners table", &Tdmod::Owners},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFixture f(weekendShow());
+        const Preview p = buildPreview(f.dm, table(newDogRows(5)), weekendMapping());
+        ASSERT_EQ(p.importable(), 5);
+        const TableBytes before = tableBytes(f);
+        dbf::TTzDbf& failing = f.dm.*c.failing;
+        const QString file = QString::fromStdString(failing.DbfFileName());
+        // Each row writes one record to each table; after the fifth the disk goes away.
+        bool broken = false;
+        failing.AfterPost = [&file, &broken, posts = 0](dbf::TTzDbf&) mutable {
+            if (++posts == 5)
+                broken = breakDescriptorOf(file);
+        };
+
+        const Summary s = importEntries(f.dm, p);
+        ASSERT_TRUE(broken);
+        const QString failure = QStringLiteral("%1 could not be written to the disk (%2: could not be written to the disk)")
+                                    .arg(QLatin1String(c.name), QFileInfo(file).fileName());
+        EXPECT_EQ(s.failure, failure);
+        ASSERT_GE(s.lines().size(), 4);
+        EXPECT_EQ(s.lines().mid(0, 4),
+                  QStringList({QStringLiteral("The import stopped: %1.  The show, the dog master and the owners table are as "
+                                              "they were before it.")
+                                   .arg(failure),
+                               QStringLiteral("Entries imported: 0"), QStringLiteral("New dogs: 0"), QStringLiteral("New owners: 0")}));
+        EXPECT_TRUE(tableBytes(f) == before);
+        // Each table is open again on its file and reads as it was.
+        for (const dbf::TTzDbf* t : {&f.dm.TzDbf1, &f.dm.Dogs, &f.dm.Owners})
+            EXPECT_TRUE(t->Active());
+        EXPECT_EQ(f.dm.TzDbf1.RecordCount(), 1);
+        EXPECT_EQ(f.dm.Dogs.FindRecNo("REGNUM", "R-20-00000  "), 0);
+        EXPECT_EQ(f.dm.dayTotals[1], 0);
+        EXPECT_EQ(undoFault(f.dm), QStringLiteral("There is no import to take back in this show."));
+        failing.AfterPost = {};
+    }
+}
+#endif
 
 TEST(OnlineImportWrite, ATableThatCannotBePutBackIsNamedWithWhatItHoldsAndWhereItsCopyIs)
 {
