@@ -75,6 +75,8 @@ void clearAllTeamNumbers(dbf::TTzDbf& entries)
 
 int autoAssignTeamNumbers(dbf::TTzDbf& entries, const TeamNumbering& numbering, Prompter& prompter)
 {
+    // Clearing and numbering are one change on the disk: a cut part way leaves the old numbers.
+    dbf::TTzDbf::Batch whole(entries);
     clearAllTeamNumbers(entries);
     const bool byHeight = numbering.includeJumpHeight && isHeightOrder(QString::fromStdString(entries.CurrentTag()));
     const int waitlist = entries.FieldNo("waitlist");
@@ -113,6 +115,7 @@ int autoAssignTeamNumbers(dbf::TTzDbf& entries, const TeamNumbering& numbering, 
             n += numbering.increment;
         }
     }
+    whole.finish();
     entries.First();
     return numbered;
 }

@@ -767,6 +767,10 @@ void TTzDbf::Open()
 // front without pushing it: enough for a program that is killed, as the system keeps all it
 // was given.
 //
+// A batch's entries are marked as such and followed, when the batch ends, by a closing entry
+// (record number 0): a batch's records count only once it is closed, so a cut part way through
+// one leaves the table as it was before the batch, never half of it.
+//
 // Read back, entries count from the front for as long as each is whole and numbered above the
 // one before; one cut off by a power cut, or one left from before the journal started again,
 // ends them. Of those, only the newest entry for each record is put into the table, and only
@@ -782,6 +786,7 @@ constexpr std::string_view kOldJournalMagic = "QJN2";  // one entry, no sequence
 constexpr std::size_t kJournalHead = 40;
 constexpr std::size_t kOldJournalHead = 32;
 constexpr std::uint64_t kJournalRestart = 1 << 20;
+constexpr std::uint32_t kInBatch = 0x80000000U;  // on the record number of a batch's entry
 
 std::uint32_t checksum(std::string_view bytes)
 {
@@ -802,6 +807,11 @@ std::string TTzDbf::journalName() const
 
 void TTzDbf::journal(int recNo)
 {
+    journalEntry(static_cast<std::uint32_t>(recNo) | (batches_ > 0 ? kInBatch : 0U), record(recNo));
+}
+
+void TTzDbf::journalEntry(std::uint32_t recNo, const char* image)
+{
     if (!journal_) {
         journal_ = disk::create(journalName());
         if (!journal_)
@@ -813,18 +823,21 @@ void TTzDbf::journal(int recNo)
     }
     std::string entry(kJournalMagic);
     entry.resize(kJournalHead);
-    put32(entry, 4, static_cast<unsigned>(recNo));
+    put32(entry, 4, recNo);
     put32(entry, 8, static_cast<unsigned>(recLen_));
     put32(entry, 12, static_cast<unsigned>(count_));
     put64(entry, 16, identity_.device);
     put64(entry, 24, identity_.number);
     put64(entry, 32, seq_ + 1);
-    entry.append(record(recNo), static_cast<std::size_t>(recLen_));
+    if (image)
+        entry.append(image, static_cast<std::size_t>(recLen_));
+    else
+        entry.append(static_cast<std::size_t>(recLen_), ' ');
     const std::uint32_t sum = checksum(entry);
     entry.resize(entry.size() + 4);
     put32(entry, entry.size() - 4, sum);
     bool ok = disk::put(journal_, journalName(), journalAt_, entry) && std::fflush(journal_) == 0;
-    if (ok && durable_ && batches_ == 0)
+    if (ok && durable_ && (recNo & kInBatch) == 0)
         ok = disk::sync(journal_, journalName());
     if (!ok)
         fail(fileName_, std::string("its journal could not be written (") + std::strerror(errno) + ")");
@@ -864,6 +877,7 @@ std::vector<int> TTzDbf::redoJournal(std::string& bytes, const FileIdentity& fil
     }
     const std::size_t recLen = static_cast<std::size_t>(shape.recordLength);
     std::map<std::size_t, std::string_view> newest;  // record number -> image
+    std::map<std::size_t, std::string_view> batch;   // the same, of a batch not yet closed
     unsigned countAfter = 0;
     for (std::size_t at = 0;;) {
         const bool old = at == 0 && log.compare(0, 4, kOldJournalMagic) == 0;
@@ -876,10 +890,22 @@ std::vector<int> TTzDbf::redoJournal(std::string& bytes, const FileIdentity& fil
             || FileIdentity{u64(log, at + 16), u64(log, at + 24)} != file || (at > 0 && seq <= lastSeq))
             break;
         lastSeq = seq;
-        const std::size_t recNo = u32(log, at + 4);
-        countAfter = u32(log, at + 12);
-        if (recNo > 0 && recNo <= countAfter)
-            newest[recNo] = entry.substr(head, recLen);
+        const std::uint32_t number = u32(log, at + 4);
+        const std::size_t recNo = number & ~kInBatch;
+        const unsigned count = u32(log, at + 12);
+        if (number & kInBatch) {
+            if (recNo > 0 && recNo <= count)
+                batch[recNo] = entry.substr(head, recLen);
+        } else {
+            countAfter = count;
+            if (recNo == 0) {
+                for (const auto& [rec, image] : batch)
+                    newest[rec] = image;
+                batch.clear();
+            } else if (recNo <= count) {
+                newest[recNo] = entry.substr(head, recLen);
+            }
+        }
         at += entry.size();
         if (old)
             break;
@@ -1784,8 +1810,7 @@ void TTzDbf::writePending()
 {
     if (pending_.empty())
         return;
-    if (durable_ && !disk::sync(journal_, journalName()))
-        fail(fileName_, "its journal could not be written to the disk");
+    journalEntry(0, nullptr);  // closes the batch, and pushes the journal on a durable table
     std::sort(pending_.begin(), pending_.end());
     pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
     for (const int rec : pending_)

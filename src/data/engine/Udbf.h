@@ -264,6 +264,7 @@ private:
     void writeIndexFile();
     std::string journalName() const;
     void journal(int recNo);
+    void journalEntry(std::uint32_t recNo, const char* image);
     void forgetJournal();
     std::vector<int> redoJournal(std::string& bytes, const FileIdentity& file, std::uint64_t& lastSeq) const;
     void commitRecord(int recNo);
