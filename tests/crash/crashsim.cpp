@@ -15,9 +15,10 @@
 //     written to it as a whole;
 //   - gendefs.ini is the old file or the new one, never a mixture or nothing.
 // The first pass over the points keeps every change (what a kill leaves); the others cut at
-// random. The first failure stops the run; its disk is kept and named.
+// random. The first failure stops the run; its disk is kept and named. With --keep-going every
+// state is tried and each failure told in a line.
 //
-// usage: crashsim [--states N] [--seed S] [--entries E] [--work DIR]
+// usage: crashsim [--states N] [--seed S] [--entries E] [--work DIR] [--keep-going]
 
 #include "CrashDisk.h"
 
@@ -299,8 +300,11 @@ int main(int argc, char* argv[])
     const long seed = option(argc, argv, "--seed", 1);
     const long entries = option(argc, argv, "--entries", 24);
     std::string work = textOption(argc, argv, "--work");
+    const bool keepGoing = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                               return std::string(a) == "--keep-going";
+                           }) != argv + argc;
     if (states < 1 || entries < 4 || entries > kMaxDemoEntries) {
-        std::fputs("usage: crashsim [--states N] [--seed S] [--entries E] [--work DIR]\n", stderr);
+        std::fputs("usage: crashsim [--states N] [--seed S] [--entries E] [--work DIR] [--keep-going]\n", stderr);
         return 2;
     }
     if (work.empty()) {
@@ -353,7 +357,7 @@ int main(int argc, char* argv[])
     // The states.
     std::mt19937_64 random(static_cast<std::uint64_t>(seed));
     const fs::path stateFolder = fs::path(work) / "state";
-    long tried = 0;
+    long tried = 0, failed = 0, lost = 0, unreadable = 0;
     for (long n = 0; n < states; ++n) {
         const std::size_t point = static_cast<std::size_t>(n) % points;
         const bool killed = static_cast<std::size_t>(n) < points;
@@ -386,16 +390,22 @@ int main(int argc, char* argv[])
         }
         ++tried;
         if (!outcome.ok) {
-            std::printf("crashsim: state %ld (%s, after %zu of %zu changes, %s): %s\n"
-                        "crashsim: the disk is kept in %s\n",
-                        n + 1, killed ? "a kill" : "a power cut", point, recorder.now(),
-                        under ? ("during \"" + under->name + "\"").c_str() : "between steps", outcome.why.c_str(),
-                        stateFolder.c_str());
-            std::printf("crashsim: %ld states tried, 1 failed\n", tried);
-            return 1;
+            ++failed;
+            (outcome.why.rfind("unreadable", 0) == 0 ? unreadable : lost)++;
+            std::printf("crashsim: state %ld (%s, after %zu of %zu changes, %s): %s\n", n + 1,
+                        killed ? "a kill" : "a power cut", point, recorder.now(),
+                        under ? ("during \"" + under->name + "\"").c_str() : "between steps",
+                        keepGoing ? outcome.why.substr(0, 160).c_str() : outcome.why.c_str());
+            if (!keepGoing) {
+                std::printf("crashsim: the disk is kept in %s\n", stateFolder.c_str());
+                break;
+            }
         }
     }
+    std::printf("crashsim: %ld states tried (%zu points, each kept whole once), %ld lost, %ld unreadable\n", tried,
+                points, lost, unreadable);
+    if (failed > 0 && !keepGoing)
+        return 1;
     fs::remove_all(work);
-    std::printf("crashsim: %ld states tried (%zu points, each kept whole once), 0 lost, 0 unreadable\n", tried, points);
-    return 0;
+    return failed > 0 ? 1 : 0;
 }
