@@ -42,7 +42,7 @@ Tdmod::~Tdmod() = default;
 void Tdmod::attachEvents()
 {
     // Every write to a kept table reaches the disk at once, whatever a window hooks onto it.
-    for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &ShowDates, &ShwJudges, &Results, &TzDbf1})
+    for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &Breeds, &ShowDates, &ShwJudges, &Results, &TzDbf1})
         t->SetDurable(true);
     for (dbf::TTzDbf* t : {&Dogs, &Owners})
         t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };

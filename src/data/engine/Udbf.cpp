@@ -836,8 +836,11 @@ void TTzDbf::journalEntry(std::uint32_t recNo, const char* image)
     const std::uint32_t sum = checksum(entry);
     entry.resize(entry.size() + 4);
     put32(entry, entry.size() - 4, sum);
-    bool ok = disk::put(journal_, journalName(), journalAt_, entry) && std::fflush(journal_) == 0;
-    if (ok && durable_ && (recNo & kInBatch) == 0)
+    // A batch's entries wait in the stream's buffer: nothing of the batch counts before its
+    // closing entry, which goes out with them.
+    const bool inBatch = (recNo & kInBatch) != 0;
+    bool ok = disk::put(journal_, journalName(), journalAt_, entry) && (inBatch || std::fflush(journal_) == 0);
+    if (ok && durable_ && !inBatch)
         ok = disk::sync(journal_, journalName());
     if (!ok)
         fail(fileName_, std::string("its journal could not be written (") + std::strerror(errno) + ")");
