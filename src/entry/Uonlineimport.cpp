@@ -1156,7 +1156,10 @@ QString putBack(Tdmod& dm, const KeptTable& kept)
     table.Close();
     const QString name = keptName(kept.kind);
     QString fault;
-    if (changed) {
+    // One whose batch did not end may have it waiting in its journal to be completed on opening:
+    // the copy goes in its place even where the file still matches it, so that the journal,
+    // written for the file the import had, is never done over the table put back.
+    if (changed || kept.unsure) {
         if (digestOf(fileBytes(kept.copy)) != kept.digest) {
             fault = QStringLiteral("%1 could not be put back: its copy from before the import, %2, is missing or not as it "
                                    "was kept; %3 holds what the import wrote.")

@@ -570,9 +570,11 @@ TEST(OnlineImportWrite, ATableThatCannotBePushedToTheDiskAtTheEndPutsBackTheShow
 
         const Summary s = importEntries(f.dm, p);
         ASSERT_TRUE(broken);
-        const QString failure = QStringLiteral("%1 could not be written to the disk (%2: could not be written to the disk)")
-                                    .arg(QLatin1String(c.name), QFileInfo(file).fileName());
-        EXPECT_EQ(s.failure, failure);
+        // The rows held back for the end are the first writes that meet the broken file.
+        const QString failure = s.failure;
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("%1 could not be written to the disk (%2: record ")
+                                           .arg(QLatin1String(c.name), QFileInfo(file).fileName())))
+            << failure.toStdString();
         ASSERT_GE(s.lines().size(), 4);
         EXPECT_EQ(s.lines().mid(0, 4),
                   QStringList({QStringLiteral("The import stopped: %1.  The show, the dog master and the owners table are as "
