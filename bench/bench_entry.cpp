@@ -6,6 +6,7 @@
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
 #include "data/engine/Uplatform.h"
+#include "BenchCsv.h"
 #include "BenchFolder.h"
 #include "BenchGrow.h"
 #include "BenchPrompter.h"
@@ -96,21 +97,6 @@ const char* const kImportBreeds[] = {"Border Collie", "Labrador Retriever", "She
                                      "Australian Shepherd", "Poodle (Miniature)", "Beagle"};
 const char* const kImportZips[] = {"43215", "43081", "45402", "44113", "46204", "15222"};
 constexpr int kImportPeople = static_cast<int>(std::size(kImportFirst) * std::size(kImportLast));
-
-template <typename T, std::size_t N>
-const T& nth(const T (&items)[N], int i)
-{
-    return items[static_cast<std::size_t>(i) % N];
-}
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 // An online-entry service's export with a row for each of `dogs` dogs, each in one or two of the
 // show's class runs, from kImportPeople people; one row in 50 enters a dog of the dog master

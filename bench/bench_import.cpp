@@ -7,6 +7,7 @@
 // import asks for are counted.
 
 #include "BenchFolder.h"
+#include "BenchCsv.h"
 #include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
@@ -52,21 +53,6 @@ const char* const kBreeds[] = {"Border Collie", "Labrador Retriever", "Shetland 
 const char* const kCities[] = {"Columbus", "Dayton", "Cleveland", "Indianapolis", "Pittsburgh", "Lexington"};
 const char* const kStates[] = {"OH", "OH", "OH", "IN", "PA", "KY"};
 const char* const kZips[] = {"43215", "45402", "44113", "46204", "15222", "40507"};
-
-template <typename T, std::size_t N>
-const T& nth(const T (&items)[N], int i)
-{
-    return items[static_cast<std::size_t>(i) % N];
-}
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString cell(const dbf::TTzDbf& table, const char* field, int rec)
 {
