@@ -1,8 +1,8 @@
 // Trial-day scoring on a 4-day demo show whose results table already holds every class run of
 // every day: Load Entries for the class nearest 200 dogs (the first load, and a load again),
 // typing and saving one score through the grid's model, and Calculate Placings, in shows of
-// 500 and of 5,000 entries. Saving a score and placing a class must stay far below what a
-// typist notices (20 ms).
+// 500 and of 5,000 entries; and a scored entry's team number changed, which moves its rows.
+// Saving a score and placing a class must stay far below what a typist notices (20 ms).
 
 #include "BenchPrompter.h"
 #include "data/Udatamod.h"
@@ -198,12 +198,44 @@ void BM_CalculatePlacings(benchmark::State& state)
     counters(state, s);
 }
 
+// One entry's team number typed over on the entry desk with every class run scored: its rows
+// in the results move with it. Arg 1: the results table is open (as score input has it); 0:
+// closed, so the move opens the show's results of its own.
+void BM_RenumberAScoredEntry(benchmark::State& state)
+{
+    ScoredShow& s = show(5000);
+    if (!s.dm || s.rows == 0) {
+        state.SkipWithError("the demo show could not be made");
+        return;
+    }
+    Tdmod& dm = *s.dm;
+    const bool open = state.range(0) == 1;
+    if (!open)
+        dm.Results.Close();
+    dbf::TTzDbf& entries = dm.TzDbf1;
+    entries.Go(1);
+    const std::string first = entries.AsString("arm");
+    int n = 0;
+    for (auto _ : state) {
+        entries.SetString("arm", (n++ % 2 == 0) ? "99999" : first);
+        entries.Post();
+    }
+    if (n % 2 == 1) {
+        entries.SetString("arm", first);
+        entries.Post();
+    }
+    if (!open)
+        dm.openResults(showNumberText(dm.currentShowNumber));
+    state.counters["result_rows"] = s.resultRows;
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadEntriesFirstTime)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LoadEntriesAgain)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneScore)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalculatePlacings)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberAScoredEntry)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

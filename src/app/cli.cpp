@@ -662,7 +662,11 @@ int assignTeamNumbers(const QStringList& args)
         return usageError(QStringLiteral("assign-team-numbers: --digits takes 3, 4 or 5"));
     numbering.includeJumpHeight = jumpHeight == QLatin1String("yes");
     dm.TzDbf1.SetOrderToTag(tag.toStdString());
-    const int numbered = autoAssignTeamNumbers(dm.TzDbf1, numbering, prompter);
+    int numbered = 0;
+    {
+        const Tdmod::HeldResultMoves scores(dm);
+        numbered = autoAssignTeamNumbers(dm.TzDbf1, numbering, prompter);
+    }
     std::cout << numbered << (numbered == 1 ? " entry" : " entries") << " numbered\n";
     return 0;
 }

@@ -46,6 +46,78 @@ void Tdmod::attachEvents()
         t->SetDurable(true);
     for (dbf::TTzDbf* t : {&Dogs, &Owners})
         t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };
+    TzDbf1.BeforePost = [this](dbf::TTzDbf& entries) { noteEntryKeys(entries); };
+    TzDbf1.AfterPost = [this](dbf::TTzDbf& entries) { entryPosted(entries); };
+}
+
+// --- Result rows follow their entry ------------------------------------------------------------
+
+void Tdmod::noteEntryKeys(const dbf::TTzDbf& entries)
+{
+    posting_.reset();
+    const int rec = entries.RecNo();
+    if (entries.state() != dbf::TTzDbf::State::Edit || rec == 0)
+        return;
+    const auto now = [&entries](const char* field) { return QString::fromStdString(entries.AsString(field)).trimmed(); };
+    const auto was = [&entries, rec](const char* field) {
+        return QString::fromStdString(entries.Peek(entries.FieldNo(field), rec)).trimmed();
+    };
+    const EntryKeyChange change{was("arm"), was("reg"), now("arm"), now("reg")};
+    if (change.oldTeam != change.newTeam || change.oldReg != change.newReg)
+        posting_ = std::make_pair(rec, change);
+}
+
+void Tdmod::entryPosted(const dbf::TTzDbf&)
+{
+    if (!posting_)
+        return;
+    const auto [rec, change] = *std::exchange(posting_, std::nullopt);
+    // An entry changed twice before the rows move: its rows still hold the first pair.
+    if (const auto it = heldKeyChanges_.find(rec); it != heldKeyChanges_.end()) {
+        it->newTeam = change.newTeam;
+        it->newReg = change.newReg;
+    } else {
+        heldKeyChanges_.insert(rec, change);
+    }
+    if (resultMovesHeld_ == 0)
+        moveHeldResultRows();
+}
+
+Tdmod::HeldResultMoves::~HeldResultMoves()
+{
+    if (--dm_.resultMovesHeld_ == 0)
+        dm_.moveHeldResultRows();
+}
+
+void Tdmod::moveHeldResultRows()
+{
+    if (heldKeyChanges_.isEmpty())
+        return;
+    const std::vector<EntryKeyChange> changes(heldKeyChanges_.cbegin(), heldKeyChanges_.cend());
+    heldKeyChanges_.clear();
+    if (currentShowNumber <= 0)
+        return;
+    const QString number = showNumberText(currentShowNumber);
+    const QString folder = folders_.catalogues() + QStringLiteral("cat") + number + QLatin1Char('/');
+    const QString file = fileInFolder(folder, QString::fromStdString(tables::results().fileName));
+    try {
+        if (Results.Active() && Results.DbfFileName() == local(file)) {
+            moveResultRows(Results, changes);
+        } else if (QFileInfo::exists(file)) {
+            // Whatever Results holds open stays as it is; the show's rows are moved through a
+            // table of their own.
+            dbf::TTzDbf results;
+            results.SetDurable(true);
+            openCatalogueTable(results, tables::results(), number);
+            moveResultRows(results, changes);
+            results.Close();
+        }
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QStringLiteral("The entry is saved, but the scores already typed for it could not be moved "
+                                       "to its new Team # or KSRV #:\r\n%1\r\n\r\nLoad Entries in Input Actual "
+                                       "Scores finds them again.")
+                            .arg(QString::fromStdString(e.what())));
+    }
 }
 
 bool Tdmod::startUp()

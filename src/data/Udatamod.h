@@ -10,12 +10,17 @@
 
 #include "data/Ucodes.h"
 #include "data/Ufolders.h"
+#include "data/Uresultrows.h"
 #include "data/Usettings.h"
 #include "data/engine/Udbf.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 namespace tables {
 struct TableDef;
@@ -111,6 +116,24 @@ public:
     // entry just added).
     void adjustDayTotals(const codes::DayTotals& before, int recNo);
 
+    // --- Result rows follow their entry ---------------------------------------------------------
+    // Every save of an entry that changes its team number or registration number moves the
+    // show's result rows of that entry with it (moveResultRows), through the entry table's
+    // BeforePost and AfterPost, which nothing else may take. A show without a results table
+    // has nothing to move. What cannot be moved is told; Load Entries finds such rows again.
+    // While a HeldResultMoves lives, the rows are moved once at its end instead of at each save:
+    // numbering every entry costs one pass over the results.
+    class HeldResultMoves {
+    public:
+        explicit HeldResultMoves(Tdmod& dm) : dm_(dm) { ++dm_.resultMovesHeld_; }
+        ~HeldResultMoves();
+        HeldResultMoves(const HeldResultMoves&) = delete;
+        HeldResultMoves& operator=(const HeldResultMoves&) = delete;
+
+    private:
+        Tdmod& dm_;
+    };
+
     // --- Look-ups ------------------------------------------------------------------------------
     QString clubName();
     QString judgeDescription(int day, const QString& classKey);
@@ -135,6 +158,9 @@ private:
     void openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText);
     void reportOpen(const dbf::TTzDbf& table);
     void attachEvents();
+    void noteEntryKeys(const dbf::TTzDbf& entries);
+    void entryPosted(const dbf::TTzDbf& entries);
+    void moveHeldResultRows();
 
     Folders folders_;
     Prompter& prompter_;
@@ -142,4 +168,10 @@ private:
     // While start-up opens the masters, what each open worked around is gathered for one box.
     bool gatherReports_ = false;
     QStringList gatheredReports_;
+    // The entry being posted when its pair changes: record, pair before.
+    std::optional<std::pair<int, EntryKeyChange>> posting_;
+    // The entries whose pair changed since the rows were last moved, by record: the pair the
+    // rows hold and the entry's pair now.
+    QHash<int, EntryKeyChange> heldKeyChanges_;
+    int resultMovesHeld_ = 0;
 };

@@ -1048,6 +1048,10 @@ void TEntryPanel::DeleteClick()
     // With deleted entries hidden, the table moves off the entry it marks.
     const int rec = t.RecNo();
     const codes::DayTotals before = dm_.entryDayTotals(rec);
+    // An entry brought back may hold a team number given to another meanwhile: asked as a
+    // save asks it, and Change opens the entry at its Team #.
+    const bool restoring = t.Deleted();
+    const int holder = restoring ? entryrules::otherEntryWithTeamNumber(t, false) : 0;
     if (!toggleDeleteMark(t, prompter_))
         return;
     showDeletedLook();
@@ -1055,6 +1059,15 @@ void TEntryPanel::DeleteClick()
     updateDayCaptions();
     entries_.refresh();
     emit dayTotalsChanged();
+    if (holder != 0 && t.RecNo() == rec
+        && prompter_.message(entryrules::sharedTeamNumberQuestion(t, holder), entryrules::kSharedTeamNumberButtons,
+                             Prompter::Mark::Warning)
+               != QLatin1Char('K')) {
+        EditClick();
+        TDbEdit* team = edit(QStringLiteral("arm"));
+        team->setFocus();
+        team->selectAll();
+    }
 }
 
 // --- Events ------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "scoring/Uresultscsv.h"
 #include "scoring/Uribbons.h"
 #include "scoring/Uscoreimport.h"
+#include "scoring/Uscorerules.h"
 #include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
@@ -74,9 +75,27 @@ QString lastRegFind;
 // The result rows with the window's column titles; only the typed columns take input.
 class TScoreModel : public TTableModel {
 public:
-    TScoreModel(dbf::TTzDbf& table, Prompter& prompter, QObject* parent) : TTableModel(table, prompter, kFields, parent)
+    TScoreModel(dbf::TTzDbf& table, Prompter& prompter, QObject* parent)
+        : TTableModel(table, prompter, kFields, parent), prompter_(prompter)
     {
         setEditable(true);
+    }
+
+    // A run time under 10 seconds is asked about before it is written: a steward's "1.05" is
+    // most likely 1 minute 5 seconds. A time left as it was is not asked about again.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (index.column() != TRallyScoresForm1::RunTimeColumn || role != Qt::EditRole
+            || value.toString().trimmed() == data(index, Qt::EditRole).toString().trimmed())
+            return TTableModel::setData(index, value, role);
+        const std::optional<scoring::ShortRunTime> asked = scoring::shortRunTime(value.toString());
+        if (!asked)
+            return TTableModel::setData(index, value, role);
+        const bool yes = prompter_.message(asked->question, QStringLiteral("Yes No"), Prompter::Mark::Question)
+                         == QLatin1Char('Y');
+        if (!asked->minutesForm.isEmpty())
+            return TTableModel::setData(index, yes ? asked->minutesForm : value, role);
+        return yes && TTableModel::setData(index, value, role);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -94,6 +113,9 @@ public:
                            || column == TRallyScoresForm1::ScoreColumn;
         return typed ? f : f & ~Qt::ItemIsEditable;
     }
+
+private:
+    Prompter& prompter_;
 };
 
 // The grid's Enter: on to the next column; from the score and the two columns after it, to the

@@ -5,8 +5,13 @@
 #include "scoring/Uscorerules.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 
 namespace scoring {
 
@@ -106,6 +111,36 @@ int loadClassEntries(Tdmod& dm, int day, const QString& classKey)
 
     const int reg = entries.FieldNo("reg"), breed = entries.FieldNo("breed"), callName = entries.FieldNo("callname"),
               team = entries.FieldNo("arm"), showNumber = entries.FieldNo("shownum"), owner = entries.FieldNo("owner_id");
+    using Pair = QPair<QString, QString>;  // team number, registration number
+    const auto entryPair = [&](int rec) {
+        return Pair{QString::fromStdString(entries.Peek(team, rec)).trimmed(),
+                    QString::fromStdString(entries.Peek(reg, rec)).trimmed()};
+    };
+
+    // The class's rows by their pair. A row whose pair no entry holds (its entry was given
+    // another number while the rows could not follow, by another program or a cut) is an
+    // orphan: the entry of the same registration number takes it back rather than getting a
+    // second row.
+    QHash<Pair, int> rows;
+    QHash<QString, std::vector<int>> orphansByReg;
+    {
+        QSet<Pair> held;
+        for (int rec = 1; rec <= entries.RecordCount(); ++rec)
+            held.insert(entryPair(rec));
+        const int dayField = results.FieldNo("day"), keyField = results.FieldNo("db_key"),
+                  rowTeam = results.FieldNo("armband"), rowReg = results.FieldNo("reg");
+        for (int rec = 1; rec <= results.RecordCount(); ++rec) {
+            if (QString::fromStdString(results.Peek(dayField, rec) + results.Peek(keyField, rec)) != prefix)
+                continue;
+            const Pair pair{QString::fromStdString(results.Peek(rowTeam, rec)).trimmed(),
+                            QString::fromStdString(results.Peek(rowReg, rec)).trimmed()};
+            if (held.contains(pair) || results.Peek(0, rec) == "*" || pair.second.isEmpty())
+                rows.insert(pair, rec);
+            else
+                orphansByReg[pair.second].push_back(rec);
+        }
+    }
+
     int added = 0;
     for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
         if (entries.Peek(0, rec) == "*")
@@ -113,23 +148,31 @@ int loadClassEntries(Tdmod& dm, int day, const QString& classKey)
         for (const Chosen& c : chosen) {
             if (!entries.PeekLogical(c.position, rec))
                 continue;
-            const QString teamNumber = QString::fromStdString(entries.Peek(team, rec)).trimmed();
-            const QString regNumber = QString::fromStdString(entries.Peek(reg, rec)).trimmed();
-            const QString wanted = prefix + teamNumber.leftJustified(5, QLatin1Char(' ')) + regNumber.leftJustified(12, QLatin1Char(' '));
-            if (results.FindRecNo("DBKEY", wanted.toStdString()) != 0)
+            const Pair pair = entryPair(rec);
+            if (rows.contains(pair))
                 continue;
+            if (auto orphans = orphansByReg.find(pair.second); orphans != orphansByReg.end() && !orphans->empty()) {
+                const int row = orphans->back();
+                orphans->pop_back();
+                results.Go(row);
+                set(results, "armband", pair.first);
+                results.ReplaceRec();
+                rows.insert(pair, row);
+                continue;
+            }
             results.ClearRecord();
             results.SetString("shownum", entries.Peek(showNumber, rec));
             set(results, "day", QString::number(day));
             set(results, "db_key", key);
-            set(results, "reg", regNumber);
+            set(results, "reg", pair.second);
             results.SetString("breed", entries.Peek(breed, rec));
             results.SetString("callname", entries.Peek(callName, rec));
-            set(results, "armband", teamNumber);
+            set(results, "armband", pair.first);
             set(results, "division", c.division);
             set(results, "srtcode", c.sortCode);
             results.SetString("ownerid", entries.Peek(owner, rec));
             results.AppendRec();
+            rows.insert(pair, results.RecNo());
             ++added;
         }
     }
@@ -173,64 +216,84 @@ QString PlacingsOutcome::tieText() const
         .arg(ties.join(QStringLiteral("\r\n   Team # ")));
 }
 
-PlacingsOutcome calculatePlacings(dbf::TTzDbf& results)
+std::vector<RankedRow> rankedRows(dbf::TTzDbf& results)
 {
     const std::string remembered = results.CurrentTag();
     results.SetOrderToTag("RASCORE");
-    const int teamField = results.FieldNo("armband");
-    const int scoreField = results.FieldNo("score");
-
-    struct Division {
-        int count = 0;
-        QString lastKey;
-        QStringList tiedTeams;  // the run of qualifiers with lastKey
-        bool runPlaced = false;
-    };
-    QHash<QString, Division> divisions;
-    PlacingsOutcome outcome;
-    const auto closeRun = [&outcome](Division& d, const QString& division, const QString& score) {
-        if (d.tiedTeams.size() > 1 && d.runPlaced) {
-            const QString where = division.isEmpty() ? score : QStringLiteral("Division %1, %2").arg(division, score);
-            d.tiedTeams.sort();
-            outcome.ties << QStringLiteral("%1 (%2)").arg(d.tiedTeams.join(QStringLiteral(", ")), where);
-        }
-        d.tiedTeams.clear();
-        d.runPlaced = false;
-    };
-
-    std::vector<std::pair<int, QString>> places;  // record, place, in RASCORE order
-    QHash<QString, QString> lastScore;
-    for (results.First(); !results.Eof(); results.Next()) {
+    // The tag keeps srt_time in six places, which leaves one decimal for a time over 1000:
+    // 65.21 and 65.24 seconds would rank alike there. The ranking is made here from the
+    // stored values to the hundredth; the tag's order only breaks the ties that are left.
+    const auto hundredths = [](double value) { return std::llround(value * 100.0); };
+    std::vector<RankedRow> rows;
+    for (results.First(); !results.Eof() && results.RecNo() != 0; results.Next()) {
         const int rec = results.RecNo();
         if (results.Peek(0, rec) == "*")
             continue;
-        QString place = QStringLiteral(" ");
-        if (text(results, "nq").trimmed() == QLatin1String("Q")) {
-            QString division = text(results, "division").trimmed();
-            if (division != QLatin1String("A") && division != QLatin1String("B"))
-                division.clear();
-            Division& d = divisions[division];
-            ++d.count;
-            if (d.count <= 5)
-                place = QString::number(d.count);
-            const QString key = QString::fromStdString(results.CurrentKey());
-            if (key != d.lastKey) {
-                closeRun(d, division, lastScore.value(division));
-                d.lastKey = key;
-            }
-            d.tiedTeams << QString::fromStdString(results.Peek(teamField, rec)).trimmed();
-            d.runPlaced = d.runPlaced || d.count <= 5;
-            lastScore[division] = QString::fromStdString(results.Peek(scoreField, rec)).trimmed();
-            if (d.count <= 5)
-                ++outcome.placed;
-        }
-        places.emplace_back(rec, place);
+        QString division = text(results, "division").trimmed();
+        if (division != QLatin1String("A") && division != QLatin1String("B"))
+            division.clear();
+        rows.push_back({rec, division, text(results, "nq").trimmed() == QLatin1String("Q"),
+                        hundredths(results.AsFloat("srt_score")), hundredths(results.AsFloat("srt_time")),
+                        results.AsInteger("srt_tie")});
     }
-    for (auto it = divisions.begin(); it != divisions.end(); ++it)
-        closeRun(it.value(), it.key(), lastScore.value(it.key()));
+    std::stable_sort(rows.begin(), rows.end(), [](const RankedRow& a, const RankedRow& b) {
+        return std::tie(a.division, a.score, a.time, a.tie) > std::tie(b.division, b.score, b.time, b.tie);
+    });
+    results.SetOrderToTag(remembered);
+    return rows;
+}
+
+PlacingsOutcome calculatePlacings(dbf::TTzDbf& results)
+{
+    const std::string remembered = results.CurrentTag();
+    const std::vector<RankedRow> ranked = rankedRows(results);
+    const int teamField = results.FieldNo("armband");
+    const int scoreField = results.FieldNo("score");
+    const int placeField = results.FieldNo("place");
+
+    PlacingsOutcome outcome;
+    QHash<QString, int> counts;  // qualifiers met so far, by division
+    std::vector<std::pair<int, QString>> places;  // record, place, best first
+    // A run of qualifiers alike in score, time and run-off marks is named when a place
+    // depends on which of them comes first.
+    const auto nameTie = [&](std::size_t from, std::size_t to) {
+        bool placed = false;
+        QStringList teams;
+        for (std::size_t i = from; i < to; ++i) {
+            placed = placed || places[i].second != QLatin1String(" ");
+            teams << QString::fromStdString(results.Peek(teamField, ranked[i].rec)).trimmed();
+        }
+        if (teams.size() < 2 || !placed)
+            return;
+        teams.sort();
+        const QString score = QString::fromStdString(results.Peek(scoreField, ranked[from].rec)).trimmed();
+        const QString division = ranked[from].division;
+        const QString where = division.isEmpty() ? score : QStringLiteral("Division %1, %2").arg(division, score);
+        outcome.ties << QStringLiteral("%1 (%2)").arg(teams.join(QStringLiteral(", ")), where);
+    };
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const RankedRow& row = ranked[i];
+        QString place = QStringLiteral(" ");
+        if (row.qualified) {
+            const int count = ++counts[row.division];
+            if (count <= 5) {
+                place = QString::number(count);
+                ++outcome.placed;
+            }
+        }
+        places.emplace_back(row.rec, place);
+        const bool sameAsStart = row.qualified && ranked[runStart].qualified && row.alikeTo(ranked[runStart]);
+        if (!sameAsStart) {
+            if (ranked[runStart].qualified)
+                nameTie(runStart, i);
+            runStart = i;
+        }
+    }
+    if (!ranked.empty() && ranked[runStart].qualified)
+        nameTie(runStart, ranked.size());
     outcome.ties.sort();
 
-    const int placeField = results.FieldNo("place");
     for (const auto& [rec, place] : places) {
         if (QString::fromStdString(results.Peek(placeField, rec)) == place)
             continue;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace dbf {
 class TTzDbf;
 }
@@ -43,10 +45,32 @@ struct PlacingsOutcome {
     QString tieText() const;
 };
 
-// Calculate Placings over the rows the table shows (one class): in RASCORE order (best first)
-// the qualifiers of each division take places 1 to 5, every other row none. Only rows whose
-// place changes are written, straight to the file (the save rules are not run again). The
-// table's order is put back and it stands at its first row.
+// A result row as it ranks: its division ("A", "B", or empty for a class without divisions),
+// whether it qualified, and its score, time key (2000 less the run time) and run-off marks,
+// the first two in hundredths.
+struct RankedRow {
+    int rec = 0;
+    QString division;
+    bool qualified = false;
+    long long score = 0;
+    long long time = 0;
+    long long tie = 0;
+    bool alikeTo(const RankedRow& other) const
+    {
+        return division == other.division && score == other.score && time == other.time && tie == other.tie;
+    }
+};
+
+// The rows the table shows, those marked deleted left out, best first: by division (B before
+// A, as the placings order has them), then the higher score, the shorter run time to the
+// hundredth and the more run-off marks. Rows alike in all of these keep the placings order's
+// order. The table's order is put back; where it stands afterwards is undefined.
+std::vector<RankedRow> rankedRows(dbf::TTzDbf& results);
+
+// Calculate Placings over the rows the table shows (one class): in the order of rankedRows the
+// qualifiers of each division take places 1 to 5, every other row none. Only rows whose place
+// changes are written, straight to the file (the save rules are not run again). The table's
+// order is put back and it stands at its first row.
 PlacingsOutcome calculatePlacings(dbf::TTzDbf& results);
 
 // The key Find looks for in the current order: day, padded class key, then the input

@@ -127,14 +127,14 @@ int buildRibbonRows(Tdmod& dm, bool twoPerPlacement, const QString& clubName)
     dbf::TTzDbf& results = dm.Results;
     dbf::TTzDbf& ribbons = dm.Ribbons;
     const KeepPlace keep(results);
-    results.SetOrderToTag("RASCORE");
 
     QHash<int, QString> dates;
     std::optional<QString> judge;  // one class, one judge: looked up for the first label
     int rows = 0;
-    for (results.First(); !results.Eof() && results.RecNo() != 0; results.Next()) {
-        if (results.Peek(0, results.RecNo()) == "*" || field(results, "nq") != QLatin1String("Q"))
+    for (const scoring::RankedRow& ranked : scoring::rankedRows(results)) {
+        if (!ranked.qualified)
             continue;
+        results.Go(ranked.rec);
         const int day = field(results, "day").toInt();
         const QString classKey = field(results, "db_key");
         if (!dates.contains(day))

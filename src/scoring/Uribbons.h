@@ -26,9 +26,9 @@ struct PrintRequest;
 inline const QString kRibbonLabelsTitle = QStringLiteral("Placement and Qualifying Ribbon Labels");
 
 // Appends to the ribbon work table (open, emptied by the caller) a row per qualifier among the
-// result rows dm.Results shows, read in RASCORE order; rows marked deleted are passed by. With
-// twoPerPlacement a placed dog's row is appended twice in a row. The results table is left at
-// the order and row it had. Returns the rows appended.
+// result rows dm.Results shows, best first as the placings rank them (scoring::rankedRows);
+// rows marked deleted are passed by. With twoPerPlacement a placed dog's row is appended twice
+// in a row. The results table is left at the order and row it had. Returns the rows appended.
 int buildRibbonRows(Tdmod& dm, bool twoPerPlacement, const QString& clubName);
 
 // What one label shows, as the work table holds it (the date as MM/DD/YYYY).

@@ -4,6 +4,7 @@
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "scoring/Uresults.h"
+#include "scoring/Uscorerules.h"
 
 #include <csv.h>
 
@@ -369,6 +370,11 @@ ScoreImportReport importScores(Tdmod& dm, int day, const QString& classKey, cons
         const QString tie = record.fields.at(at[Tie]).trimmed();
         if (const QString problem = checkValues(results, score, runTime, tie); !problem.isEmpty()) {
             refuse(problem);
+            continue;
+        }
+        // The score window asks about such a time; a file cannot be asked, so it is told.
+        if (const std::optional<ShortRunTime> asked = shortRunTime(runTime)) {
+            refuse(asked->question + QStringLiteral(" Correct the line, or type the time in the score window."));
             continue;
         }
         results.Go(rec);

@@ -3,7 +3,8 @@
 // Typing a class run's scores from a CSV file, as a scorekeeper's spreadsheet gives them: a
 // header row naming the columns team number, score, run time and tie (in any order), then one
 // line per dog. Each line goes into the dog's result row through the same save rules the score
-// window runs; a line those rules refuse is not written at all, so its row keeps what it had.
+// window runs; a line those rules refuse is not written at all, so its row keeps what it had,
+// and so is a run time under 10 seconds, which the score window would ask about.
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scoring {
@@ -32,11 +33,12 @@ ScoreReading readScore(const QString& typed)
     if (s == QLatin1String("D") || s == QLatin1String("DQ"))
         return {Kind::Disqualified, QStringLiteral("DQ"), 0.0};
 
-    QString number = s;
-    number.remove(QLatin1Char('$')).remove(QLatin1Char('+')).remove(QLatin1Char(' '));
-    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!decimal.match(number).hasMatch())
+    // Blanks or signs between the digits are refused: "$9 9" is no 99.
+    static const QRegularExpression decimal(QStringLiteral("^[$+ ]*(\\d+(?:\\.\\d*)?|\\.\\d+)[$+ ]*$"));
+    const QRegularExpressionMatch match = decimal.match(s);
+    if (!match.hasMatch())
         return {Kind::NotANumber, QString(), 0.0};
+    const QString number = match.captured(1);
     // One decimal is what is stored and shown, so the score is ranked and qualified as shown.
     const double value = std::round(number.toDouble() * 10.0) / 10.0;
     if (value > kMaxScore)
@@ -57,7 +59,7 @@ std::optional<double> readRunTime(const QString& typed)
     if (text.isEmpty())
         return 0.0;
     const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() < 2 || parts.size() > 3)
+    if (parts.size() < 2 || parts.size() > 3 || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     for (const QString& part : parts) {
         if (!isDigits(part))
@@ -73,6 +75,27 @@ std::optional<double> readRunTime(const QString& typed)
     if (seconds >= 60.0)
         return std::nullopt;
     return wholeOf(parts[0]) * 60.0 + seconds + fractionOf(parts[2]);
+}
+
+std::optional<ShortRunTime> shortRunTime(const QString& typed)
+{
+    const std::optional<double> seconds = readRunTime(typed);
+    if (!seconds || *seconds <= 0.0 || *seconds >= kShortestRunTime)
+        return std::nullopt;
+    const QString text = typed.trimmed();
+    const QString readAs = QStringLiteral("%1 is read as %2 seconds.").arg(text, QString::number(*seconds, 'g', 12));
+    const QStringList parts = text.split(QLatin1Char('.'));
+    const int minutes = parts.front().toInt();
+    const int secs = parts.back().toInt();
+    if (parts.size() != 2 || minutes < 1 || parts.back().isEmpty() || parts.back().size() > 2 || secs >= 60)
+        return ShortRunTime{readAs + QStringLiteral(" Is that the run time?"), QString()};
+    const auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    const QString spoken = secs == 0 ? count(minutes, "minute", "minutes")
+                                     : count(minutes, "minute", "minutes") + QLatin1Char(' ') + count(secs, "second", "seconds");
+    const QString form = QStringLiteral("%1.%2.00").arg(minutes).arg(secs, 2, 10, QLatin1Char('0'));
+    return ShortRunTime{readAs + QStringLiteral(" Did you mean %1 (%2)?").arg(spoken, form), form};
 }
 
 QString notAScoreText(const QString& typed)

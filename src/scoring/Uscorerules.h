@@ -29,9 +29,10 @@ struct ScoreReading {
 };
 
 // a, ab, abs -> ABS; e, ex, exc -> EXC; d, dq -> DQ (any case, blanks around ignored).
-// Anything else is read as a number once "$", "+" and blanks are taken out: digits with at
-// most one period. A number is rounded to one decimal and stored without decimals when whole,
-// otherwise with one decimal right-aligned in five characters.
+// Anything else must be a number, digits with at most one period, with nothing else in it; a
+// "$" or "+" slipped in before or after it (with blanks beside them) is passed over. A number
+// is rounded to one decimal and stored without decimals when whole, otherwise with one decimal
+// right-aligned in five characters.
 ScoreReading readScore(const QString& typed);
 
 // "Q" from 170 up, else "NQ".
@@ -39,8 +40,22 @@ QString qualification(double score);
 
 // Seconds of a run time: blank is 0; "A.B" is the seconds A.B; "M.S.F" is M minutes, S
 // seconds and the decimal fraction F ("3.45.5" is 225.5). Nothing for text with anything but
-// digits and periods, with no period or more than two, or with seconds of 60 or more.
+// digits and periods, with no digit, with no period or more than two, or with seconds of 60
+// or more.
 std::optional<double> readRunTime(const QString& typed);
+
+// No rally course is run in under 10 seconds: such a time is most likely minutes and seconds
+// typed with one period, a steward's "1.05" for 1 minute 5 seconds.
+inline constexpr double kShortestRunTime = 10.0;
+struct ShortRunTime {
+    // "1.05 is read as 1.05 seconds. Did you mean 1 minute 5 seconds (1.05.00)?", or, when the
+    // text has no such reading, "0.5 is read as 0.5 seconds. Is that the run time?"
+    QString question;
+    // The time as minutes.seconds.hundredths ("1.05.00"); empty when there is no such reading.
+    QString minutesForm;
+};
+// Nothing for a blank run time, one that cannot be read, or one of 10 seconds or more.
+std::optional<ShortRunTime> shortRunTime(const QString& typed);
 
 // The messages when a typed value is refused; each names what was typed.
 QString notAScoreText(const QString& typed);

@@ -668,7 +668,10 @@ void TAddArmForm::ClearClick()
 {
     if (!finishEditing())
         return;
-    run([&] { clearAllTeamNumbers(dm_.TzDbf1); });
+    run([&] {
+        const Tdmod::HeldResultMoves scores(dm_);
+        clearAllTeamNumbers(dm_.TzDbf1);
+    });
     reloadRows();
 }
 
@@ -681,7 +684,10 @@ void TAddArmForm::AutoAssignClick()
         return;
     const TeamNumbering numbering{*teamNumberStart(prefs_.start), prefs_.increment, prefs_.digits,
                                   jumpYes_->isChecked()};
-    run([&] { autoAssignTeamNumbers(dm_.TzDbf1, numbering, prompter_); });
+    run([&] {
+        const Tdmod::HeldResultMoves scores(dm_);
+        autoAssignTeamNumbers(dm_.TzDbf1, numbering, prompter_);
+    });
     reloadRows();
 }
 

@@ -63,12 +63,16 @@ bool isTypedTeamNumber(const QString& text)
 
 void clearAllTeamNumbers(dbf::TTzDbf& entries)
 {
-    const std::vector<int> records = liveEntriesInOrder(entries);
+    // Entries marked deleted lose theirs too: one brought back later must not hold a number
+    // given to another team meanwhile.
+    const int arm = entries.FieldNo("arm");
     {
         // Renumbering rewrites every entry: they go to the disk once at the end, not one by one.
         dbf::TTzDbf::Batch batch(entries);
-        for (const int rec : records)
-            setTeamNumber(entries, rec, QString());
+        for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
+            if (!QString::fromStdString(entries.Peek(arm, rec)).trimmed().isEmpty())
+                setTeamNumber(entries, rec, QString());
+        }
     }
     entries.First();
 }

@@ -29,10 +29,11 @@ std::optional<int> teamNumberStart(const QString& text);
 // the number.
 bool isTypedTeamNumber(const QString& text);
 
-// Blanks the team number of every entry not marked deleted; the table ends on its first record.
+// Blanks the team number of every entry, those marked deleted too; the table ends on its first
+// record.
 void clearAllTeamNumbers(dbf::TTzDbf& entries);
 
-// Clears every number, then numbers the entries not marked deleted in the table's current
+// Clears every number (clearAllTeamNumbers), then numbers the entries not marked deleted in the table's current
 // order from numbering.start by numbering.increment. A waitlisted entry with no class run
 // ticked gets no number, is told through the prompter, and does not use up a number. A number
 // that would not fit in the 5 places of the team number stops the numbering with a message.

@@ -27,6 +27,8 @@ def records():
 
 
 before_live, before_deleted = records()
+if not any(r["ARM"] for r in before_deleted):
+    failures.append("the demo show has no deleted entry with a team number to clear")
 run = subprocess.run([cli, "assign-team-numbers", "--home", home, "--show", number, "--order", "name",
                       "--start", "201", "--increment", "2"], capture_output=True, text=True)
 if run.returncode != 0:
@@ -43,8 +45,9 @@ by_name = sorted(numbered, key=lambda r: ((r["LAST"] + r["FIRST"]).upper(), live
 want = [str(201 + 2 * i) for i in range(len(by_name))]
 if [r["ARM"] for r in by_name] != want:
     failures.append(f"numbers by name: {[r['ARM'] for r in by_name]}, want {want}")
-if [r["ARM"] for r in deleted] != [r["ARM"] for r in before_deleted]:
-    failures.append("a deleted entry's number changed")
+# A deleted entry loses its number: brought back, it would hold one another team was given.
+if any(r["ARM"] for r in deleted):
+    failures.append(f"deleted entries kept their numbers: {[r['ARM'] for r in deleted]}")
 if run.stdout.strip() != f"{len(by_name)} entries numbered":
     failures.append(f"summary {run.stdout.strip()!r}")
 

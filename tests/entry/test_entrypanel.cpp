@@ -973,3 +973,38 @@ TEST_F(PanelTest, MovingToAnotherEntryShowsItsOwnerDogAndChoices)
     EXPECT_EQ(panel->foodChoice(), QLatin1Char('Y'));
     EXPECT_EQ(panel->deleteLabelText(), QStringLiteral("DELETED"));
 }
+
+TEST_F(PanelTest, BringingBackAnEntryWhoseTeamNumberAnotherHoldsWarnsAsSaveDoes)
+{
+    ShowPlan plan = smithShow();
+    EntrySpec gone = entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")});
+    gone.team = QStringLiteral("101");
+    gone.deleted = true;
+    EntrySpec holder = entryOf(QStringLiteral("R-01-00002"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")});
+    holder.team = QStringLiteral("101");
+    plan.entries = {gone, holder};
+    open(plan);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    dm().TzDbf1.Go(1);
+    panel->showEntry();
+    for (const QChar answer : {QLatin1Char('K'), QLatin1Char('C')}) {
+        SCOPED_TRACE(answer.toLatin1());
+        prompter().clear();
+        prompter().answerMessage(answer);
+        panel->DeleteClick();
+        EXPECT_FALSE(dm().TzDbf1.Deleted());
+        ASSERT_EQ(prompter().shown().size(), 1u);
+        EXPECT_TRUE(prompter().shown()[0].text.startsWith(QStringLiteral("Team # 101 is already given to record 2:")));
+        EXPECT_EQ(dm().TzDbf1.state() == dbf::TTzDbf::State::Edit, answer == QLatin1Char('C'));
+        if (answer == QLatin1Char('K')) {
+            // Deleted again, to be brought back once more.
+            prompter().answerMessage(QLatin1Char('O'));
+            panel->DeleteClick();
+            ASSERT_TRUE(dm().TzDbf1.Deleted());
+        }
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), panel->edit(QStringLiteral("arm")));
+    panel->CancelClick();
+}

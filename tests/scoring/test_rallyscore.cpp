@@ -357,3 +357,50 @@ TEST_F(ScoreWindow, ThePostingRibbonsAndScoreFileWorkOnTheLoadedClass)
     EXPECT_EQ(cell(form->grid(), 2, TRallyScoresForm1::ScoreColumn), QStringLiteral("176"));
     EXPECT_EQ(cell(form->grid(), 3, TRallyScoresForm1::ScoreColumn), QStringLiteral("ABS"));
 }
+
+TEST_F(ScoreWindow, ARunTimeUnderTenSecondsIsAskedAboutAndOneWithoutDigitsRefused)
+{
+    open();
+    loadFirstClass();
+    QTableView* grid = form->grid();
+    struct Case {
+        const char* typed;
+        QChar answer;  // null: nothing asked
+        const char* stored;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"1.05", QLatin1Char('Y'), "1.05.00",
+         "1.05 is read as 1.05 seconds. Did you mean 1 minute 5 seconds (1.05.00)?"},
+        {"1.05", QLatin1Char('N'), "1.05", "1.05 is read as 1.05 seconds. Did you mean 1 minute 5 seconds (1.05.00)?"},
+        {"0.5", QLatin1Char('N'), "1.10.0", "0.5 is read as 0.5 seconds. Is that the run time?"},
+        {".", QChar(), "1.10.0", "\".\" is not a run time."},
+        {"..", QChar(), "1.10.0", "\"..\" is not a run time."},
+        {"1.02.3", QChar(), "1.02.3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.answer.toLatin1());
+        // Each case starts from the same stored time.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, TRallyScoresForm1::RunTimeColumn));
+        type(QStringLiteral("1.10.0"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(stored(QStringLiteral("101"), "runtime"), QStringLiteral("1.10.0"));
+        show.prompter.clear();
+        grid->setCurrentIndex(grid->model()->index(0, TRallyScoresForm1::RunTimeColumn));
+        if (!c.answer.isNull())
+            show.prompter.answerMessage(c.answer);
+        type(QString::fromLatin1(c.typed));
+        press(Qt::Key_Return);
+        EXPECT_EQ(stored(QStringLiteral("101"), "runtime"), QString::fromLatin1(c.stored));
+        if (c.told) {
+            ASSERT_EQ(show.prompter.shown().size(), 1u);
+            EXPECT_TRUE(show.prompter.shown()[0].text.startsWith(QString::fromLatin1(c.told)))
+                << show.prompter.shown()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(show.prompter.shown().empty());
+        }
+        EXPECT_TRUE(show.prompter.allAnswersUsed());
+        press(Qt::Key_Escape);
+    }
+}

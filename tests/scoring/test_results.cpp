@@ -1,9 +1,15 @@
 #include "ShowFixture.h"
 #include "data/Ufolders.h"
+#include "scoring/Upostings.h"
 #include "scoring/Uresults.h"
+#include "scoring/Uresultscsv.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 using namespace scoring;
@@ -294,4 +300,180 @@ TEST_F(ClassResults, FindKeyIsDayClassAndTheInputUpperCased)
     EXPECT_EQ(findKey(1, QStringLiteral("L1R1"), QStringLiteral(" 101 ")), "1L1R1 101");
     EXPECT_EQ(findKey(2, QStringLiteral("J1R1"), QStringLiteral("ab-123456789012345")), "2J1R1 AB-123456789");
     EXPECT_EQ(classFilterValue(3, QStringLiteral("LPR1")), "3LPR1 ");
+}
+
+namespace {
+
+// One row of a designed class: what the steward's sheet says, and the run time in seconds as
+// read here by hand, for a ranking made without the program's rules.
+struct Designed {
+    const char* team;
+    char division;
+    const char* score;
+    const char* runtime;
+    const char* tie;
+    double seconds;
+};
+
+// Close times to the hundredth that a key of one decimal cannot tell apart, equal times with
+// and without run-off marks, the letters, a non-qualifier, more than five qualifiers in A.
+const Designed kDesigned[] = {
+    {"201", 'A', "195", "1.05.24", "", 65.24},  {"202", 'A', "195", "1.05.21", "", 65.21},
+    {"203", 'A', "195", "0.59.96", "", 59.96},  {"204", 'A', "195", "1.00.04", "", 60.04},
+    {"205", 'A', "199", "1.10.00", "+", 70.0},  {"206", 'A', "199", "1.10.00", "++", 70.0},
+    {"207", 'A', "150", "", "", 0},             {"208", 'A', "a", "", "", 0},
+    {"209", 'A', "e", "", "", 0},               {"210", 'A', "d", "", "", 0},
+    {"211", 'B', "180", "2.00.00", "", 120.0},  {"212", 'B', "180", "1.59.99", "", 119.99},
+    {"213", 'B', "172", "", "", 0},             {"214", 'A', "190", "1.30.50", "", 90.5},
+    {"215", 'B', "185", "3.00.01", "", 180.01}, {"216", 'A', "170", "", "", 0},
+};
+
+// The places the trial rules give: the qualifiers (170 and up) of each division by score, then
+// the shorter time (none typed counts as 0), then the more plus signs; 1 to 5, none after.
+std::map<QString, QString> independentPlaces(const std::map<QString, QString>& renamed)
+{
+    std::vector<const Designed*> qualifiers;
+    for (const Designed& d : kDesigned) {
+        bool number = false;
+        const double score = QString::fromLatin1(d.score).toDouble(&number);
+        if (number && score >= 170)
+            qualifiers.push_back(&d);
+    }
+    std::sort(qualifiers.begin(), qualifiers.end(), [](const Designed* a, const Designed* b) {
+        const double sa = QString::fromLatin1(a->score).toDouble(), sb = QString::fromLatin1(b->score).toDouble();
+        if (sa != sb)
+            return sa > sb;
+        if (a->seconds != b->seconds)
+            return a->seconds < b->seconds;
+        return std::strlen(a->tie) > std::strlen(b->tie);
+    });
+    std::map<QString, QString> places;
+    for (const Designed& d : kDesigned)
+        places[renamed.count(d.team) ? renamed.at(d.team) : QString::fromLatin1(d.team)] = QStringLiteral(" ");
+    std::map<char, int> counts;
+    for (const Designed* d : qualifiers) {
+        const int n = ++counts[d->division];
+        if (n <= 5)
+            places[renamed.count(d->team) ? renamed.at(d->team) : QString::fromLatin1(d->team)] = QString::number(n);
+    }
+    return places;
+}
+
+ShowPlan designedPlan()
+{
+    ShowPlan p;
+    for (const Designed& d : kDesigned)
+        p.entries.push_back(dogIn(QString::fromLatin1(d.team), {d.division == 'A' ? "D1L1AR1" : "D1L1BR1"}));
+    return p;
+}
+
+// The rows the posting is printed from: team number and place of each dog.
+std::map<QString, QString> postedPlaces(Tdmod& dm)
+{
+    postingClassPages(dm, 1, QStringLiteral("L1R1"));
+    std::map<QString, QString> out;
+    dbf::TTzDbf& book = dm.vRallybk;
+    for (book.First(); !book.Eof(); book.Next()) {
+        const QString team = field(book, "armband").trimmed();
+        if (team != QLatin1String("99999"))
+            out[team] = field(book, "placing");
+    }
+    return out;
+}
+
+// Team number and place of every row of the results CSV (columns 6 and 15).
+std::map<QString, QString> csvPlaces(Tdmod& dm, const QString& path)
+{
+    EXPECT_EQ(writeResultsCsv(dm, path), "");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QString> out;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = QString::fromUtf8(lines[i]).trimmed().split(QLatin1Char(','));
+        if (cells.size() > 14)
+            out[cells[5]] = cells[14].isEmpty() ? QStringLiteral(" ") : cells[14];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ClassRanking, CloseTimesEqualTimesLettersAndARenumberedDogRankAsTheTrialRulesSay)
+{
+    ShowFixture designed(designedPlan());
+    Tdmod& dm = designed.dm;
+    dm.openResults(showNumberText(1));
+    QStringList said;
+    dm.Results.BeforePost = [&said](dbf::TTzDbf& t) { said << deriveResultRow(t); };
+    ASSERT_EQ(loadClassEntries(dm, 1, QStringLiteral("L1R1")), static_cast<int>(std::size(kDesigned)));
+    dbf::TTzDbf& t = dm.Results;
+    for (const Designed& d : kDesigned) {
+        for (t.First(); !t.Eof() && field(t, "armband").trimmed() != QLatin1String(d.team); t.Next()) {
+        }
+        ASSERT_FALSE(t.Eof()) << d.team;
+        t.SetString("runtime", d.runtime);
+        t.SetString("tie", d.tie);
+        t.SetString("score", d.score);
+        t.Post();
+    }
+    EXPECT_TRUE(said.join(QString()).isEmpty()) << said.join(" | ").toStdString();
+
+    // Team 214 is given another number after its score was typed: the row follows the entry,
+    // and the next Load Entries makes no second row for it.
+    dbf::TTzDbf& entries = dm.TzDbf1;
+    for (entries.First(); !entries.Eof() && field(entries, "arm").trimmed() != QLatin1String("214"); entries.Next()) {
+    }
+    ASSERT_FALSE(entries.Eof());
+    entries.SetString("arm", "314");
+    entries.Post();
+    EXPECT_EQ(loadClassEntries(dm, 1, QStringLiteral("L1R1")), 0);
+    EXPECT_EQ(t.RecordCount(), static_cast<int>(std::size(kDesigned)));
+
+    const PlacingsOutcome outcome = calculatePlacings(t);
+    const std::map<QString, QString> want = independentPlaces({{"214", "314"}});
+    std::map<QString, QString> got;
+    for (t.First(); !t.Eof(); t.Next())
+        got[field(t, "armband").trimmed()] = field(t, "place");
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got.at("202"), "5") << "65.21 s before 65.24 s";
+    EXPECT_EQ(got.at("203"), "3") << "59.96 s before 60.04 s";
+    EXPECT_EQ(got.at("206"), "1") << "two plus signs before one at an equal time";
+    EXPECT_EQ(got.at("212"), "2") << "119.99 s before 120.00 s";
+    EXPECT_TRUE(outcome.ties.isEmpty()) << outcome.ties.join(" | ").toStdString();
+
+    // The posting and the CSV print what was ranked.
+    EXPECT_EQ(postedPlaces(dm), want);
+    EXPECT_EQ(csvPlaces(dm, designed.home.path() + QStringLiteral("/results.csv")), want);
+}
+
+TEST_F(ClassResults, ARowWhoseEntryWasRenumberedBehindItsBackGoesBackToTheDogNotToItsOldNumber)
+{
+    Tdmod& dm = show.dm;
+    loadClassEntries(dm, 1, QStringLiteral("L1R1"));
+    score(QStringLiteral("101"), QStringLiteral("195"));
+    // Renumbered where the rows could not follow (another copy of the program, a cut between
+    // the two tables): the scored row still says 101.
+    const dbf::TTzDbf::Event follow = dm.TzDbf1.AfterPost;
+    dm.TzDbf1.AfterPost = nullptr;
+    dm.TzDbf1.Go(1);
+    ASSERT_EQ(field(dm.TzDbf1, "arm").trimmed(), "101");
+    dm.TzDbf1.SetString("arm", "501");
+    dm.TzDbf1.Post();
+    dm.TzDbf1.AfterPost = follow;
+    // And a new dog has been given the old number.
+    dm.TzDbf1.Append();
+    dm.TzDbf1.SetString("reg", "REG999");
+    dm.TzDbf1.SetString("arm", "101");
+    dm.TzDbf1.SetBoolean("D1L1AR1", true);
+    dm.TzDbf1.Post();
+
+    EXPECT_EQ(loadClassEntries(dm, 1, QStringLiteral("L1R1")), 1) << "a row for the new dog only";
+    EXPECT_EQ(visibleTeams(), (QStringList{"101", "102", "103", "104", "105", "106", "107", "108", "501"}));
+    ASSERT_TRUE(goTo(QStringLiteral("501")));
+    EXPECT_EQ(field(dm.Results, "reg").trimmed(), "REG101");
+    EXPECT_EQ(field(dm.Results, "score").trimmed(), "195");
+    ASSERT_TRUE(goTo(QStringLiteral("101")));
+    EXPECT_EQ(field(dm.Results, "reg").trimmed(), "REG999");
+    EXPECT_EQ(field(dm.Results, "score").trimmed(), "");
 }

@@ -269,3 +269,23 @@ TEST_F(ScoreImport, TheScoreWindowsOpenTableGetsItsHookBackAndTheRulesRunOncePer
     EXPECT_EQ(windowSaves, 2);
     EXPECT_EQ(QString::fromStdString(dm.Results.AsString("nq")).trimmed(), "NQ");
 }
+
+TEST_F(ScoreImport, AStewardsShortTimeATimeWithoutDigitsAndAScoreWithABlankInsideAreRefused)
+{
+    const ScoreImportReport report = import("Team #,Score,Run Time,Tie\r\n"
+                                            "101,195,1.05,\r\n"
+                                            "102,195,.,\r\n"
+                                            "103,$9 9,,\r\n"
+                                            "104,195,0.59.99,\r\n"
+                                            "105,195,..,\r\n");
+    EXPECT_EQ(report.rowsWritten, 1);
+    ASSERT_EQ(report.refused.size(), 4u);
+    EXPECT_EQ(report.refused[0].text(),
+              "line 2, team # 101: 1.05 is read as 1.05 seconds. Did you mean 1 minute 5 seconds (1.05.00)? Correct "
+              "the line, or type the time in the score window.");
+    EXPECT_TRUE(report.refused[1].reason.startsWith("\".\" is not a run time."));
+    EXPECT_TRUE(report.refused[2].reason.startsWith("\"$9 9\" is not a score."));
+    EXPECT_TRUE(report.refused[3].reason.startsWith("\"..\" is not a run time."));
+    EXPECT_EQ(row(QStringLiteral("101")).score, "");
+    EXPECT_EQ(row(QStringLiteral("104")).runtime, "0.59.99");
+}

@@ -478,18 +478,18 @@ TEST_F(AddArmWindow, AutoAssignAndClearAllNumbers)
 {
     open();
     form->autoAssignButton()->click();
-    // By name from 101; the deleted entry keeps its number.
-    EXPECT_EQ(teams(), (QStringList{"104", "101", "103", "103", "102"}));
+    // By name from 101; the deleted entry loses its number.
+    EXPECT_EQ(teams(), (QStringList{"104", "101", "", "103", "102"}));
     EXPECT_EQ(t.RecNo(), 2);
     EXPECT_EQ(form->model()->data(cell(5, kTeamColumn)).toString(), QStringLiteral("102"));
 
     form->command(QStringLiteral("Input Order"))->trigger();
     form->command(QStringLiteral("Auto Assign (Select Index First)"))->trigger();
-    EXPECT_EQ(teams(), (QStringList{"101", "102", "103", "103", "104"}));
+    EXPECT_EQ(teams(), (QStringList{"101", "102", "", "103", "104"}));
 
     t.Go(4);
     form->command(QStringLiteral("Clear All Numbers"))->trigger();
-    EXPECT_EQ(teams(), (QStringList{"", "", "103", "", ""}));
+    EXPECT_EQ(teams(), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(t.RecNo(), 1);
     EXPECT_EQ(currentRecord(), 1);
     EXPECT_EQ(form->model()->data(cell(1, kTeamColumn)).toString(), QString());
@@ -505,10 +505,10 @@ TEST_F(AddArmWindow, AutoAssignPutsTheJumpHeightFirstOnlyWhenAskedUnderAHeightOr
         bool yes;
         QStringList expected;
     } cases[] = {
-        {"5 digits, Yes", 5, "Jump Heights Only/Ascending", true, {"08001", "16004", "103", "08002", "08003"}},
-        {"5 digits, No", 5, "Jump Heights Only/Ascending", false, {"1", "4", "103", "2", "3"}},
-        {"4 digits, unanswered", 4, "Jump Heights Only/Ascending", false, {"1", "4", "103", "2", "3"}},
-        {"Yes, then a name order", 5, "Last Name", true, {"4", "1", "103", "3", "2"}},
+        {"5 digits, Yes", 5, "Jump Heights Only/Ascending", true, {"08001", "16004", "", "08002", "08003"}},
+        {"5 digits, No", 5, "Jump Heights Only/Ascending", false, {"1", "4", "", "2", "3"}},
+        {"4 digits, unanswered", 4, "Jump Heights Only/Ascending", false, {"1", "4", "", "2", "3"}},
+        {"Yes, then a name order", 5, "Last Name", true, {"4", "1", "", "3", "2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -640,7 +640,7 @@ TEST_F(AddArmWindow, ThePreferencePanelPadsRefusesAndApplies)
     EXPECT_EQ(form->preferencesLine(), QStringLiteral("Current Team # Preferences = AS INPUTTED - 5 Digits - Inc. of: 2"));
     EXPECT_TRUE(form->jumpHeightChoice()->isEnabled());
     form->AutoAssignClick();
-    EXPECT_EQ(teams(), (QStringList{"13", "7", "103", "11", "9"}));
+    EXPECT_EQ(teams(), (QStringList{"13", "7", "", "11", "9"}));
 
     // Okay applies what is pending and hides the panel.
     form->PreferencesClick();

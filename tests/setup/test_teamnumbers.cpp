@@ -1,8 +1,13 @@
 #include "ShowFixture.h"
 #include "data/Ucodes.h"
+#include "data/Ufolders.h"
 #include "setup/Uteamnumbers.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -33,19 +38,20 @@ TEST(TeamNumbers, AutoAssignNumbersTheLiveEntriesInTheCurrentOrder)
         TeamNumbering numbering;
         QStringList expected;  // by record number
     } cases[] = {
-        {"by name from 101", "name", {101, 1, 3, false}, {"104", "101", "103", "103", "102"}},
-        {"by two from 100", "name", {100, 2, 3, false}, {"106", "100", "103", "104", "102"}},
-        {"in input order", "", {1, 1, 3, false}, {"1", "2", "103", "3", "4"}},
-        {"by team number", "armband", {101, 1, 3, false}, {"101", "102", "103", "103", "104"}},
-        {"height asked for under a name order", "name", {1, 1, 5, true}, {"4", "1", "103", "3", "2"}},
-        {"height not asked for under a height order", "ajumphts", {1, 1, 4, false}, {"1", "4", "103", "2", "3"}},
-        {"height first under a height order", "ajumphts", {1, 1, 5, true}, {"08001", "16004", "103", "08002", "08003"}},
-        {"four digits with the height", "djumphts", {7, 1, 4, true}, {"0810", "1607", "103", "0809", "0808"}},
+        {"by name from 101", "name", {101, 1, 3, false}, {"104", "101", "", "103", "102"}},
+        {"by two from 100", "name", {100, 2, 3, false}, {"106", "100", "", "104", "102"}},
+        {"in input order", "", {1, 1, 3, false}, {"1", "2", "", "3", "4"}},
+        {"by team number", "armband", {101, 1, 3, false}, {"101", "102", "", "103", "104"}},
+        {"height asked for under a name order", "name", {1, 1, 5, true}, {"4", "1", "", "3", "2"}},
+        {"height not asked for under a height order", "ajumphts", {1, 1, 4, false}, {"1", "4", "", "2", "3"}},
+        {"height first under a height order", "ajumphts", {1, 1, 5, true}, {"08001", "16004", "", "08002", "08003"}},
+        {"four digits with the height", "djumphts", {7, 1, 4, true}, {"0810", "1607", "", "0809", "0808"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShowFixture f(fiveEntries());
-        // The deleted entry keeps its number (103) and is never numbered.
+        // The deleted entry loses its number (103) and is never numbered: brought back, it would
+        // hold a number another team may have been given.
         f.dm.TzDbf1.SetOrderToTag(c.order);
         EXPECT_EQ(autoAssignTeamNumbers(f.dm.TzDbf1, c.numbering, f.prompter), 4);
         EXPECT_EQ(numbers(f), c.expected);
@@ -72,14 +78,14 @@ TEST(TeamNumbers, WaitlistedEntriesWithoutClassesAndEntriesWithoutAHeight)
     setField(f, 1, "jmp_ht", "");
     f.dm.TzDbf1.SetOrderToTag("name");
     EXPECT_EQ(autoAssignTeamNumbers(f.dm.TzDbf1, {1, 1, 5, false}, f.prompter), 3);
-    EXPECT_EQ(numbers(f), (QStringList{"3", "1", "103", "", "2"}));
+    EXPECT_EQ(numbers(f), (QStringList{"3", "1", "", "", "2"}));
     EXPECT_EQ(f.prompter.texts(),
               QStringList{QStringLiteral("No Team # assigned to Record # 4;Probable Cause - On Waitlist and No Classes Checked-Off")});
 
     f.prompter.clear();
     f.dm.TzDbf1.SetOrderToTag("ajumphts");
     EXPECT_EQ(autoAssignTeamNumbers(f.dm.TzDbf1, {1, 1, 5, true}, f.prompter), 3);
-    EXPECT_EQ(numbers(f), (QStringList{"1", "16003", "103", "", "08002"}));
+    EXPECT_EQ(numbers(f), (QStringList{"1", "16003", "", "", "08002"}));
 }
 
 TEST(TeamNumbers, ANumberTooLongForTheFieldStopsTheNumberingAndSaysSo)
@@ -87,7 +93,7 @@ TEST(TeamNumbers, ANumberTooLongForTheFieldStopsTheNumberingAndSaysSo)
     ShowFixture f(fiveEntries());
     f.dm.TzDbf1.SetOrderToTag("name");
     EXPECT_EQ(autoAssignTeamNumbers(f.dm.TzDbf1, {99998, 1, 5, false}, f.prompter), 2);
-    EXPECT_EQ(numbers(f), (QStringList{"", "99998", "103", "", "99999"}));
+    EXPECT_EQ(numbers(f), (QStringList{"", "99998", "", "", "99999"}));
     EXPECT_EQ(f.prompter.texts(),
               QStringList{QStringLiteral("Team # 100000 does not fit in 5 places;Numbering stopped at Record # 4")});
 }
@@ -96,7 +102,7 @@ TEST(TeamNumbers, ClearAllNumbersAndTheStartNumber)
 {
     ShowFixture f(fiveEntries());
     clearAllTeamNumbers(f.dm.TzDbf1);
-    EXPECT_EQ(numbers(f), (QStringList{"", "", "103", "", ""}));  // the deleted entry keeps its number
+    EXPECT_EQ(numbers(f), (QStringList{"", "", "", "", ""}));  // the deleted entry's number too
     EXPECT_EQ(f.dm.TzDbf1.RecNo(), 2);                              // first by name
 
     const std::pair<const char*, std::optional<int>> starts[] = {
@@ -104,4 +110,87 @@ TEST(TeamNumbers, ClearAllNumbersAndTheStartNumber)
         {"10 1", std::nullopt}, {"1234567890", std::nullopt}};
     for (const auto& [text, value] : starts)
         EXPECT_EQ(teamNumberStart(QString::fromLatin1(text)), value) << text;
+}
+
+namespace {
+
+// Four dogs with one registration number between them (not yet known at entry, say) and a
+// scored row each on two days, the score telling whose it is; a fifth, deleted, scored too.
+ShowPlan scoredEntries()
+{
+    ShowPlan plan;
+    plan.days = 2;
+    const char* const names[] = {"Zane", "Young", "Xu", "Wells", "Vance"};
+    for (int i = 0; i < 5; ++i) {
+        const QString team = QString::number(101 + i);
+        EntrySpec e = entry(team, QString::fromLatin1(names[i]), {QStringLiteral("D1L1AR1"), QStringLiteral("D2L1AR1")});
+        e.deleted = i == 4;
+        plan.entries.push_back(e);
+        for (int day = 1; day <= 2; ++day) {
+            ResultSpec r{day, QStringLiteral("L1R1"), team, e.reg, QString::number(190 + i + day * 5)};
+            r.division = QStringLiteral("A");
+            plan.results.push_back(r);
+        }
+    }
+    return plan;
+}
+
+// Team number -> the scores its rows hold, "day:score" in record order.
+std::map<QString, QStringList> scoresByTeam(ShowFixture& f)
+{
+    f.dm.openResults(showNumberText(1));
+    dbf::TTzDbf& t = f.dm.Results;
+    std::map<QString, QStringList> out;
+    for (int rec = 1; rec <= t.RecordCount(); ++rec) {
+        const auto peek = [&](const char* name) { return QString::fromStdString(t.Peek(t.FieldNo(name), rec)).trimmed(); };
+        out[peek("armband")] << peek("day") + QLatin1Char(':') + peek("score");
+    }
+    t.Close();
+    return out;
+}
+
+}  // namespace
+
+TEST(TeamNumbers, ScoresAlreadyTypedFollowTheirDogsThroughRenumbering)
+{
+    ShowFixture f(scoredEntries());
+    f.dm.Results.Close();
+    f.dm.TzDbf1.SetOrderToTag("name");
+    // By name the numbers turn around: 104 -> 101, 103 -> 102, 102 -> 103, 101 -> 104. Every
+    // pair trades places, so rows moved one entry at a time would be carried on twice.
+    {
+        const Tdmod::HeldResultMoves held(f.dm);
+        EXPECT_EQ(autoAssignTeamNumbers(f.dm.TzDbf1, {101, 1, 3, false}, f.prompter), 4);
+        EXPECT_EQ(scoresByTeam(f).count("104"), 1u);
+        EXPECT_EQ(scoresByTeam(f).at("101"), (QStringList{"1:195", "2:200"})) << "rows wait for the numbering";
+    }
+    EXPECT_EQ(numbers(f), (QStringList{"104", "103", "102", "101", ""}));
+    const std::map<QString, QStringList> want{{"101", {"1:198", "2:203"}},
+                                              {"102", {"1:197", "2:202"}},
+                                              {"103", {"1:196", "2:201"}},
+                                              {"104", {"1:195", "2:200"}},
+                                              {"", {"1:199", "2:204"}}};  // the deleted entry's, blanked with it
+    EXPECT_EQ(scoresByTeam(f), want);
+
+    // One entry's number typed over, with the results open as a window has them: moved at once.
+    f.dm.openResults(showNumberText(1));
+    setField(f, 1, "arm", "555");
+    EXPECT_TRUE(f.dm.Results.Active());
+    f.dm.Results.Close();
+    EXPECT_EQ(scoresByTeam(f).at("555"), (QStringList{"1:195", "2:200"}));
+    EXPECT_EQ(scoresByTeam(f).count("104"), 0u);
+    EXPECT_TRUE(f.prompter.shown().empty());
+}
+
+TEST(TeamNumbers, RenumberingAShowWithoutScoresMakesNoResultsTable)
+{
+    ShowFixture f(fiveEntries());
+    const QString results = f.dm.folders().catalogues() + QStringLiteral("cat00001/results.dbf");
+    ASSERT_FALSE(QFileInfo::exists(results));
+    {
+        const Tdmod::HeldResultMoves held(f.dm);
+        autoAssignTeamNumbers(f.dm.TzDbf1, {1, 1, 3, false}, f.prompter);
+    }
+    setField(f, 1, "arm", "77");
+    EXPECT_FALSE(QFileInfo::exists(results));
 }
