@@ -88,6 +88,7 @@ const char* const kUsage =
     "  list workers                   the volunteer workers (--show N)\n"
     "  list waitlist                  the wait list (--show N)\n"
     "  list exhibitor-index           the exhibitor index as RTF or text (--show N, print's options)\n"
+    "  list titles                    the titles completed at the show, by day, with their Qs (--show N)\n"
     "  list mailing-list              the mailing list in full\n"
     "  list mailing-emails            the mailing list's names with e-mail addresses\n"
     "    --order name|zip|email       their order (mailing-list, mailing-emails)\n"

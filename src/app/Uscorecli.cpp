@@ -1,17 +1,20 @@
 #include "app/Uscorecli.h"
 
 #include "app/Uclicommon.h"
+#include "comms/list/Urtfwrite.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
+#include "data/Usavefile.h"
 #include "paperwork/labels/Ulabelstock.h"
 #include "paperwork/print/Udayclasses.h"
 #include "scoring/Uresults.h"
 #include "scoring/Uresultscsv.h"
 #include "scoring/Uribbons.h"
 #include "scoring/Uscoreimport.h"
+#include "scoring/Utitlelist.h"
 
 #include <QDir>
 
@@ -182,5 +185,27 @@ int resultsCommand(const QStringList& args)
             return failed(error);
         std::cout << "summary written to " << summary.toStdString() << "\n";
     }
+    return 0;
+}
+
+int listTitlesCommand(const QHash<QString, QString>& options)
+{
+    const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--rtf"), QStringLiteral("--txt")};
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("list titles: unknown option \"%1\"").arg(it.key()));
+    }
+    const QString rtf = options.value(QStringLiteral("--rtf"));
+    const QString txt = options.value(QStringLiteral("--txt"));
+    if (options.value(QStringLiteral("--home")).isEmpty() || rtf.isEmpty() == txt.isEmpty())
+        return usageError(QStringLiteral("list titles: --home, --show and one of --rtf or --txt are needed"));
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    const Listing listing = scoring::titlesEarnedListing(dm);
+    const QString out = rtf.isEmpty() ? txt : rtf;
+    if (!saveWholeFile(out, rtf.isEmpty() ? writePlainText(listing) : writeRtf(listing)))
+        return failed(QStringLiteral("%1 could not be written").arg(out));
     return 0;
 }

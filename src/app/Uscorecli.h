@@ -22,6 +22,10 @@ int resultsCommand(const QStringList& args);
 // --pdf OUT, the options after the document's name.
 int printRibbonLabelsCommand(const QHash<QString, QString>& options);
 
+// list titles --home H --show N (--rtf OUT | --txt OUT): the titles earned at the show, the
+// options after the listing's name. The shows left out of the count are told on stderr.
+int listTitlesCommand(const QHash<QString, QString>& options);
+
 // The day and class key of --day D and --class KEY (a class key without division, "L1R1");
 // an error text for a value that is not one.
 QString classOptions(const QHash<QString, QString>& options, int& day, QString& classKey);

@@ -577,6 +577,8 @@ int list(const QStringList& args)
     const QHash<QString, QString> options = namedOptions(args);
     if (args.front() == QLatin1String("judging-schedule"))
         return listJudgingSchedule(options);
+    if (args.front() == QLatin1String("titles"))
+        return listTitlesCommand(options);
     if (isShowListing(args.front()))
         return listShowCommand(args.front(), options);
     if (isMailingListing(args.front()))

@@ -5,6 +5,7 @@
 #include "data/Utables.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -39,19 +40,6 @@ QStringList structureFaults(const dbf::TTzDbf& t, const tables::TableDef& def)
     return faults;
 }
 
-// Opens a table shared, as the check only reads; why the engine refused it when it did.
-std::optional<QString> openShared(dbf::TTzDbf& t, const QString& path)
-{
-    t.SetDbfFileName(path.toStdString());
-    t.SetExclusive(false);
-    try {
-        t.Open();
-    } catch (const dbf::DbfError& e) {
-        return QString::fromStdString(e.fault());
-    }
-    return std::nullopt;
-}
-
 void checkTable(const QString& home, const QString& path, tables::Folder folder, FolderCheck& result)
 {
     ++result.tables;
@@ -69,6 +57,21 @@ void checkFolder(const QString& home, const QString& folder, tables::Folder kind
 }
 
 }  // namespace
+
+std::optional<QString> openShared(dbf::TTzDbf& t, const QString& path)
+{
+    // The engine makes a missing table; a reader must never leave one behind.
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("no such file");
+    t.SetDbfFileName(path.toStdString());
+    t.SetExclusive(false);
+    try {
+        t.Open();
+    } catch (const dbf::DbfError& e) {
+        return QString::fromStdString(e.fault());
+    }
+    return std::nullopt;
+}
 
 QStringList tableFaults(const QString& path, tables::Folder folder)
 {

@@ -9,12 +9,20 @@
 #include "paperwork/print/Ureport.h"
 #include "paperwork/print/Urender.h"
 #include "paperwork/reports/Uclasssheet.h"
+#include "scoring/Utitles.h"
 
+#include <QHash>
 #include <QRadioButton>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+using scoring::QualifyingRun;
+using scoring::TitleEarned;
+using scoring::TitleProgress;
 
 const ClassSheetColumns& postingColumns()
 {
@@ -69,6 +77,74 @@ void buildPostingRows(Tdmod& dm, const PostingChoice& choice)
     dm.vRallybk.First();
 }
 
+// The titles completed at the open show, matched to the sheet's rows: a row is the dog's team
+// number in a class run of a day, and its registration number as vrallybk holds it (cut short).
+class PostingTitles {
+public:
+    PostingTitles(TitleProgress progress, int show) : progress_(std::move(progress))
+    {
+        for (const TitleEarned* title : progress_.earnedAt(show)) {
+            const QualifyingRun& q = title->completing();
+            byRow_.insert(rowKey(QString::number(q.day), q.classKey, q.team), title);
+        }
+    }
+
+    // The title the current row of vrallybk completes; nullptr for none.
+    const TitleEarned* ofRow(const dbf::TTzDbf& rows) const
+    {
+        const auto field = [&rows](const char* name) { return QString::fromStdString(rows.AsString(name)).trimmed(); };
+        const TitleEarned* title = byRow_.value(rowKey(field("day"), field("db_key"), field("armband")));
+        const QString reg = field("reg").toUpper();
+        if (!title || reg.isEmpty() || !title->completing().dog.startsWith(reg))
+            return nullptr;
+        return title;
+    }
+
+private:
+    static QString rowKey(const QString& day, const QString& classKey, const QString& team)
+    {
+        return day + QLatin1Char('\n') + classKey.toUpper() + QLatin1Char('\n') + team;
+    }
+
+    TitleProgress progress_;
+    QHash<QString, const TitleEarned*> byRow_;  // into progress_
+};
+
+// The mark beside the place of a dog whose Q completes its title, and the line at the foot of
+// each page that has one telling what it means.
+void layTitleMarks(Report& report, Tdmod& dm, const PostingTitles& titles)
+{
+    const ClassSheetCell place = classSheetCell(postingColumns(), 184.9);
+    ReportItem& mark = report.detail.addComputed(QStringLiteral("TitleMark"), {place.x, 1.9}, [] { return kTitleMark; },
+                                                 arial(7, true));
+    mark.sizeMm = QSizeF(place.width - 1.0, 0);
+    mark.align = Qt::AlignRight;
+    auto rowLevel = std::make_shared<int>(0);
+    auto pageLevel = std::make_shared<int>(0);
+    report.beforeBand = [&dm, &titles, place, rowLevel](ReportBand& band) {
+        if (band.kind() != BandKind::Detail)
+            return;
+        const TitleEarned* title = titles.ofRow(dm.vRallybk);
+        *rowLevel = title ? title->level : 0;
+        band.item(QStringLiteral("TitleMark"))->visible = title != nullptr;
+        // The place moves to the left of its cell to make room for the mark.
+        ReportItem* placeItem = band.item(QStringLiteral("Place"));
+        placeItem->posMm.setX(title ? place.x + 0.8 : place.x);
+        placeItem->align = title ? Qt::AlignLeft : Qt::AlignHCenter;
+    };
+    report.afterDetail = [rowLevel, pageLevel] {
+        if (*rowLevel)
+            *pageLevel = *rowLevel;
+    };
+    report.pageFooter.heightMm = 7.0;
+    report.pageFooter.addComputed(QStringLiteral("TitleLegend"), {7.9, 2.0}, [pageLevel] {
+        const int level = std::exchange(*pageLevel, 0);
+        return level ? kTitleMark + QStringLiteral(" beside a place: this qualifying score completes the dog's ")
+                           + scoring::titleName(level) + QStringLiteral(" title.")
+                     : QString();
+    }, arial(9, true));
+}
+
 void layPostingReport(Report& report, Tdmod& dm, const QString& clubName)
 {
     const ClassSheetColumns& columns = postingColumns();
@@ -101,9 +177,11 @@ void layPostingReport(Report& report, Tdmod& dm, const QString& clubName)
 PageModel postingPages(Tdmod& dm, const PostingChoice& choice)
 {
     const QString club = dm.clubName();
+    const PostingTitles titles(scoring::titleProgress(dm), dm.currentShowNumber);
     buildPostingRows(dm, choice);
     Report report;
     layPostingReport(report, dm, club);
+    layTitleMarks(report, dm, titles);
     TableSource source(dm.vRallybk);
     return report.run(source);
 }

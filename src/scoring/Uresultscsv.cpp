@@ -7,6 +7,7 @@
 #include "data/Usavefile.h"
 #include "data/Usettings.h"
 #include "scoring/Uscorerules.h"
+#include "scoring/Utitles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -26,7 +27,7 @@ const QStringList kResultsHeader = {
     QStringLiteral("Registration #"), QStringLiteral("Call Name"), QStringLiteral("Registered Name"),
     QStringLiteral("Breed"),          QStringLiteral("Owner"),     QStringLiteral("Score"),
     QStringLiteral("Q/NQ"),           QStringLiteral("Time (seconds)"), QStringLiteral("Place"),
-    QStringLiteral("Judge")};
+    QStringLiteral("Judge"),          QStringLiteral("Title Completed")};
 
 const QStringList kSummaryHeader = {QStringLiteral("Day"),           QStringLiteral("Date"),
                                     QStringLiteral("Class"),         QStringLiteral("Entered"),
@@ -137,27 +138,6 @@ private:
     QHash<QString, QString> dates_;
 };
 
-// The registered name of each entry by team number and registration number, read without
-// moving the entry table. An entry not marked deleted wins over one that is.
-QHash<QString, QString> registeredNames(const dbf::TTzDbf& entries)
-{
-    QHash<QString, QString> names;
-    if (!entries.Active())
-        return names;
-    const int team = entries.FieldNo("arm"), reg = entries.FieldNo("reg"), dog = entries.FieldNo("dog");
-    QHash<QString, bool> fromDeleted;
-    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
-        const bool deleted = entries.Peek(0, rec) == "*";
-        const QString key = QString::fromStdString(entries.Peek(team, rec)).trimmed() + QLatin1Char('\n')
-                            + QString::fromStdString(entries.Peek(reg, rec)).trimmed();
-        if (names.contains(key) && (deleted || !fromDeleted.value(key)))
-            continue;
-        names.insert(key, QString::fromStdString(entries.Peek(dog, rec)).trimmed());
-        fromDeleted.insert(key, deleted);
-    }
-    return names;
-}
-
 QString writeCsv(const QString& path, const QStringList& header, const std::vector<QStringList>& records)
 {
     QByteArray bytes = csvRecord(header);
@@ -176,6 +156,30 @@ QString needsShow(const Tdmod& dm)
 }
 
 }  // namespace
+
+QString registeredNameKey(const QString& team, const QString& reg)
+{
+    return team.trimmed() + QLatin1Char('\n') + reg.trimmed();
+}
+
+QHash<QString, QString> registeredNames(const dbf::TTzDbf& entries)
+{
+    QHash<QString, QString> names;
+    if (!entries.Active())
+        return names;
+    const int team = entries.FieldNo("arm"), reg = entries.FieldNo("reg"), dog = entries.FieldNo("dog");
+    QHash<QString, bool> fromDeleted;
+    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
+        const bool deleted = entries.Peek(0, rec) == "*";
+        const QString key = registeredNameKey(QString::fromStdString(entries.Peek(team, rec)),
+                                              QString::fromStdString(entries.Peek(reg, rec)));
+        if (names.contains(key) && (deleted || !fromDeleted.value(key)))
+            continue;
+        names.insert(key, QString::fromStdString(entries.Peek(dog, rec)).trimmed());
+        fromDeleted.insert(key, deleted);
+    }
+    return names;
+}
 
 QString csvText(const QString& text)
 {
@@ -212,6 +216,7 @@ QString writeResultsCsv(Tdmod& dm, const QString& path, int* rowsWritten)
     std::vector<QStringList> records;
     try {
         const ResultsForExport open(dm);
+        const TitleProgress titles = titleProgress(dm);
         const std::vector<Row> rows = readRows(dm.Results);
         const QHash<QString, QString> names = registeredNames(dm.TzDbf1);
         DayDates dates(dm);
@@ -228,9 +233,13 @@ QString writeResultsCsv(Tdmod& dm, const QString& path, int* rowsWritten)
             if (owner == owners.end())
                 owner = owners.insert(r.ownerId, r.ownerId.isEmpty() ? QStringLiteral("Owner ID = ")
                                                                      : dm.ownerName(r.ownerId));
+            const TitleEarned* title = r.nq == QLatin1String("Q")
+                                           ? titles.completedBy(dm.currentShowNumber, r.day.toInt(), r.classKey, r.reg)
+                                           : nullptr;
             records.push_back({show, r.day, dates.of(r.day), classDescription(r.classKey), r.division, r.team, r.reg,
-                               r.callName, names.value(r.team + QLatin1Char('\n') + r.reg), r.breed, owner.value(),
-                               r.score, r.nq, secondsText(r.runTime), r.place, judge.value()});
+                               r.callName, names.value(registeredNameKey(r.team, r.reg)), r.breed, owner.value(),
+                               r.score, r.nq, secondsText(r.runTime), r.place, judge.value(),
+                               title ? titleName(title->level) : QString()});
         }
     } catch (const dbf::DbfError& e) {
         dm.judgeMessageShown = false;

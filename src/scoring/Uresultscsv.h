@@ -7,11 +7,15 @@
 // window keeps its filter, order, position and any edit in progress.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 class Prompter;
 class Tdmod;
+namespace dbf {
+class TTzDbf;
+}
 
 namespace scoring {
 
@@ -24,8 +28,15 @@ QString csvText(const QString& text);
 // LF are quoted with their quotes doubled; the record ends CRLF.
 QByteArray csvRecord(const QStringList& fields);
 
+// The registered name of each entry by registeredNameKey(team number, registration number), read
+// without moving the entry table; empty for a closed table. An entry not marked deleted wins
+// over one that is.
+QHash<QString, QString> registeredNames(const dbf::TTzDbf& entries);
+QString registeredNameKey(const QString& team, const QString& reg);
+
 // Every result row of the open show not marked deleted, in day, class key and team-number
-// order, under a header row. The judge look-ups tell a missing judge once (and are armed again
+// order, under a header row. The last column names the title a Q completes (Utitles.h), counted
+// over every show of the program folder; the shows left out are told through the prompter. The judge look-ups tell a missing judge once (and are armed again
 // afterwards). Written through a temporary file; the error text, or empty when written. rows,
 // when given, gets the number of result rows written.
 QString writeResultsCsv(Tdmod& dm, const QString& path, int* rows = nullptr);

@@ -36,6 +36,7 @@
 #include "scoring/Upostings.h"
 #include "scoring/Urallyscore.h"
 #include "scoring/Uresultscsv.h"
+#include "scoring/Utitlelist.h"
 #include "setup/Uaddarm.h"
 #include "setup/Uassignjudge.h"
 #include "setup/Udefaults.h"
@@ -113,7 +114,7 @@ const std::vector<MenuLayout>& menuLayouts()
                       "Gate Steward Sheets",
                       ">KSRV Trial Reports", "Score Reporting Sheet By Class", "Blank Score Report By Page",
                       "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "<",
-                      "Print Posting Results Of Placements", "Export Results (CSV)...", "-",
+                      "Print Posting Results Of Placements", "Export Results (CSV)...", "Titles earned at this trial", "-",
                       "List of Team #'s (with count) for Judging Schedule",
                       "List of Confirmations Sent Via Email", "List of Owners && Email Addresses in Show",
                       "Special Notes Listing", "Volunteer Workers List", "Entries On Wait List",
@@ -509,6 +510,18 @@ void TMainForm::openTool(const QString& caption)
         detachEntries();
         try {
             auto window = newShowListForm(dm_, prompter_, *listing, this);
+            runModal_(*window);
+        } catch (const dbf::DbfError& e) {
+            prompter_.error(QString::fromStdString(e.what()));
+        }
+        attachEntries();
+        entries_->refresh();
+        return;
+    }
+    if (caption == scoring::kTitlesCaption) {
+        detachEntries();
+        try {
+            auto window = scoring::newTitlesListForm(dm_, prompter_, this);
             runModal_(*window);
         } catch (const dbf::DbfError& e) {
             prompter_.error(QString::fromStdString(e.what()));

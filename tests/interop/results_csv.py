@@ -161,8 +161,9 @@ def date_of(day):
     return d.strftime("%m/%d/%Y") if isinstance(d, datetime.date) else ""
 
 
+# One class run is scored: no Q of this show completes a title.
 header = ["Show", "Day", "Date", "Class", "Division", "Team #", "Registration #", "Call Name", "Registered Name",
-          "Breed", "Owner", "Score", "Q/NQ", "Time (seconds)", "Place", "Judge"]
+          "Breed", "Owner", "Score", "Q/NQ", "Time (seconds)", "Place", "Judge", "Title Completed"]
 want = [header]
 for r in results:
     day, key_of, team, reg = text(r["DAY"]), text(r["DB_KEY"]), text(r["ARMBAND"]), text(r["REG"])
@@ -170,7 +171,7 @@ for r in results:
     want.append([str(number), day, date_of(day), f"{WORDS[key_of[:2]]} - Run - {key_of[3:]}", text(r["DIVISION"]),
                  team, reg, text(r["CALLNAME"]), names.get((team, reg), ""), text(r["BREED"]),
                  owner_names.get(owner, f"Owner ID = {owner}"), text(r["SCORE"]), text(r["NQ"]),
-                 seconds(text(r["RUNTIME"])), text(r["PLACE"]), judge(day, key_of)])
+                 seconds(text(r["RUNTIME"])), text(r["PLACE"]), judge(day, key_of), ""])
 
 with open(out, "rb") as f:
     raw = f.read()

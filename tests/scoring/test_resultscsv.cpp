@@ -175,23 +175,23 @@ TEST_F(ResultsExport, EveryRowInDayClassAndTeamOrderWithNamesJudgeAndSeconds)
     ASSERT_EQ(writeResultsCsv(show.dm, out, &rows), "");
     EXPECT_EQ(rows, 6);
     const QString header = QStringLiteral("Show,Day,Date,Class,Division,Team #,Registration #,Call Name,Registered Name,"
-                                          "Breed,Owner,Score,Q/NQ,Time (seconds),Place,Judge");
+                                          "Breed,Owner,Score,Q/NQ,Time (seconds),Place,Judge,Title Completed");
     // DBKEY order: the class keys as text (J1R1 before L1R1), then the team numbers as text
     // (1000 before 101); the deleted row of team 103 is left out.
     const QByteArray want = lines({
         header,
         QStringLiteral("1,1,03/15/2008,JR Novice - Run - 1,,102,R-01-00102,Duo,\"Two\r\nLines\",Border Collie,"
-                       "\"Ann Smith, Jr.\",,,,,Unknown Judge 00007"),
+                       "\"Ann Smith, Jr.\",,,,,Unknown Judge 00007,"),
         QStringLiteral("1,1,03/15/2008,Level 1 - Run - 1,A,1000,R-01-01000,Plain,Plain,Border Collie,"
-                       "Owner ID = 00009,160,NQ,58.25,,Kate Nuñez"),
+                       "Owner ID = 00009,160,NQ,58.25,,Kate Nuñez,"),
         QStringLiteral("1,1,03/15/2008,Level 1 - Run - 1,A,101,R-01-00101,Lucky,\"Ch. \"\"Lucky\"\" Star, CD\","
-                       "Bichon Frisé,Zoë Müller,195,Q,65.3,1,Kate Nuñez"),
+                       "Bichon Frisé,Zoë Müller,195,Q,65.3,1,Kate Nuñez,"),
         QStringLiteral("1,1,03/15/2008,Level 1 - Run - 1,B,102,R-01-00102,Duo,\"Two\r\nLines\",Border Collie,"
-                       "\"Ann Smith, Jr.\",ABS,,120,,Kate Nuñez"),
+                       "\"Ann Smith, Jr.\",ABS,,120,,Kate Nuñez,"),
         QStringLiteral("1,1,03/15/2008,Level 1 - Run - 2,A,101,R-01-00101,Lucky,\"Ch. \"\"Lucky\"\" Star, CD\","
-                       "Bichon Frisé,Zoë Müller,DQ,,,,Unknown Judge 1L1R2"),
+                       "Bichon Frisé,Zoë Müller,DQ,,,,Unknown Judge 1L1R2,"),
         QStringLiteral("1,2,03/16/2008,Level 1 - Run - 1,A,101,R-01-00101,Lucky,\"Ch. \"\"Lucky\"\" Star, CD\","
-                       "Bichon Frisé,Zoë Müller,EXC,,,,Kate Nuñez"),
+                       "Bichon Frisé,Zoë Müller,EXC,,,,Kate Nuñez,"),
     });
     const QByteArray got = readAll(out);
     EXPECT_EQ(got, want) << got.toStdString();

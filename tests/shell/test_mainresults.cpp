@@ -3,11 +3,13 @@
 #include "data/Usettings.h"
 #include "scoring/Uresults.h"
 #include "shell/Umain.h"
+#include "comms/list/Ulistform.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +89,35 @@ TEST_F(MainFormResultsExport, CancelWritesNothingAndAFailureIsShown)
     exportCommand()->trigger();
     EXPECT_EQ(f.prompter.count(QStringLiteral("The file %1 could not be written.").arg(nowhere)), 1);
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Reports > Titles earned at this trial: the listing of the open show in its list window.
+TEST_F(MainFormResultsExport, TitlesEarnedOpensItsListingAfterTheExport)
+{
+    const QList<QAction*> reports = form->menu(QStringLiteral("&Reports"))->actions();
+    QAction* titles = form->command(QStringLiteral("Titles earned at this trial"));
+    const auto exported = std::find(reports.begin(), reports.end(), exportCommand());
+    ASSERT_NE(exported, reports.end());
+    ASSERT_NE(exported + 1, reports.end());
+    EXPECT_EQ(*(exported + 1), titles);
+
+    QStringList shown;
+    QString text;
+    form->setModalRunner([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        if (auto* list = dynamic_cast<TListForm*>(&dialog)) {
+            list->build();
+            text = list->textArea()->toPlainText();
+        }
+        return int(QDialog::Accepted);
+    });
+    titles->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Titles earned at this trial")});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Titles earned at this trial"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Day 1 - Saturday, March 15th, 2008\nNo titles earned this day.")))
+        << text.toStdString();
+    EXPECT_TRUE(f.prompter.shown().empty());
+
+    form->FileClose();
+    EXPECT_FALSE(form->menu(QStringLiteral("&Reports"))->menuAction()->isEnabled()) << "needs an open show";
 }

@@ -59,6 +59,48 @@ void addEntry(Tdmod& dm, const ShowPlan& plan, const EntrySpec& e)
         t.DeleteRec();
 }
 
+void addCatalogueTables(Tdmod& dm, const ShowPlan& plan)
+{
+    const QString number = showNumberText(plan.number);
+    if (!plan.assignments.empty()) {
+        dm.openJudgeAssignments(number);
+        for (const AssignmentSpec& a : plan.assignments) {
+            dm.ShwJudges.Append();
+            dm.ShwJudges.SetInteger("show_num", plan.number);
+            set(dm.ShwJudges, "day", QString::number(a.day));
+            set(dm.ShwJudges, "judgenum", a.judgeNumber);
+            set(dm.ShwJudges, "classname", codes::runDescription(a.classKey.left(2), a.classKey.mid(3).toInt()));
+            set(dm.ShwJudges, "db_key", a.classKey);
+            dm.ShwJudges.Post();
+        }
+    }
+    if (!plan.results.empty()) {
+        dm.openResults(number);
+        for (const ResultSpec& r : plan.results) {
+            dbf::TTzDbf& t = dm.Results;
+            t.Append();
+            t.SetInteger("shownum", plan.number);
+            set(t, "day", QString::number(r.day));
+            set(t, "db_key", r.classKey);
+            set(t, "division", r.division);
+            set(t, "reg", r.reg);
+            set(t, "armband", r.team);
+            set(t, "score", r.score);
+            set(t, "runtime", r.runtime);
+            set(t, "place", r.place);
+            set(t, "nq", r.nq);
+            set(t, "callname", r.callname);
+            set(t, "ownerid", r.ownerId);
+            t.SetFloat("srt_score", r.srtScore);
+            t.SetFloat("srt_time", r.srtTime);
+            t.SetInteger("srt_tie", r.srtTie);
+            t.Post();
+            if (r.deleted)
+                t.DeleteRec();
+        }
+    }
+}
+
 }  // namespace
 
 ShowFixture::ShowFixture(const ShowPlan& plan)
@@ -104,39 +146,7 @@ ShowFixture::ShowFixture(const ShowPlan& plan)
     showFile_ = dm.folders().shows() + showBaseName(plan.number, dateText(plan.day1)) + QStringLiteral(".dbf");
     for (const EntrySpec& e : plan.entries)
         addEntry(dm, plan, e);
-    const QString number = showNumberText(plan.number);
-    if (!plan.assignments.empty()) {
-        dm.openJudgeAssignments(number);
-        for (const AssignmentSpec& a : plan.assignments) {
-            dm.ShwJudges.Append();
-            dm.ShwJudges.SetInteger("show_num", plan.number);
-            set(dm.ShwJudges, "day", QString::number(a.day));
-            set(dm.ShwJudges, "judgenum", a.judgeNumber);
-            set(dm.ShwJudges, "classname", codes::runDescription(a.classKey.left(2), a.classKey.mid(3).toInt()));
-            set(dm.ShwJudges, "db_key", a.classKey);
-            dm.ShwJudges.Post();
-        }
-    }
-    if (!plan.results.empty()) {
-        dm.openResults(number);
-        for (const ResultSpec& r : plan.results) {
-            dbf::TTzDbf& t = dm.Results;
-            t.Append();
-            t.SetInteger("shownum", plan.number);
-            set(t, "day", QString::number(r.day));
-            set(t, "db_key", r.classKey);
-            set(t, "division", r.division);
-            set(t, "reg", r.reg);
-            set(t, "armband", r.team);
-            set(t, "score", r.score);
-            set(t, "runtime", r.runtime);
-            set(t, "place", r.place);
-            t.SetFloat("srt_score", r.srtScore);
-            t.SetFloat("srt_time", r.srtTime);
-            t.SetInteger("srt_tie", r.srtTie);
-            t.Post();
-        }
-    }
+    addCatalogueTables(dm, plan);
     if (!plan.open)
         dm.closeShow();
     if (dm.TzDbf1.Active()) {
@@ -144,6 +154,15 @@ ShowFixture::ShowFixture(const ShowPlan& plan)
         dm.computeDayTotals();
         dm.TzDbf1.First();
     }
+    prompter.clear();
+}
+
+void ShowFixture::addCatalogue(const ShowPlan& plan)
+{
+    addShowDates(dm, plan);
+    addCatalogueTables(dm, plan);
+    dm.ShwJudges.Close();
+    dm.Results.Close();
     prompter.clear();
 }
 

@@ -61,6 +61,9 @@ struct ResultSpec {
     double srtScore = 0, srtTime = 0;
     int srtTie = 0;
     QString division;
+    QString nq;
+    QString callname, ownerId;
+    bool deleted = false;
 };
 
 struct ShowPlan {
@@ -86,6 +89,10 @@ public:
     TempHome home;
     ScriptedPrompter prompter;
     Tdmod dm;
+
+    // Adds another show to the program folder: its show dates, judge assignments and results,
+    // without entries. The open show stays open; the catalogue tables are left closed.
+    void addCatalogue(const ShowPlan& plan);
 
     // The show's entry table file.
     QString showFile() const { return showFile_; }
