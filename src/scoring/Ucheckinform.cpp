@@ -58,7 +58,7 @@ TCheckInForm::TCheckInForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {70, 140, 200, 200, 40};
+    const int widths[] = {70, 140, 180, 180, 40};
     for (int column = 0; column < 5; ++column)
         grid_->setColumnWidth(column, widths[column]);
     grid_->installEventFilter(this);
