@@ -6,6 +6,7 @@
 #include "paperwork/print/Uclassticks.h"
 #include "paperwork/print/Upreview.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -288,6 +289,10 @@ TEST(GateSheetWindow, NothingTickedIsToldAndPreviewShowsTheTickedClasses)
     EXPECT_EQ(previews, 0);
 
     EXPECT_FALSE(form.shortButton()->isChecked()) << "long breed names when the window opens";
+    EXPECT_FALSE(form.strikeAbsentBox()->isChecked()) << "absent teams printed plain when the window opens";
+    EXPECT_FALSE(form.choice().strikeAbsent);
+    form.strikeAbsentBox()->setChecked(true);
+    EXPECT_TRUE(form.choice().strikeAbsent);
     form.ticks()->setTicked(0, true);
     form.ticks()->setTicked(1, true);  // Level 1 run 2: nobody entered, a page of blank rows
     form.PreviewPrintClick();

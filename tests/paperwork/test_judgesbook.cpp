@@ -8,6 +8,7 @@
 #include "data/Ucheckmarks.h"
 #include "paperwork/print/Upreview.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
@@ -302,6 +303,35 @@ TEST(JudgesBookWindow, DaysAndClassesOfTheShowAreOffered)
     window.classList()->setCurrentRow(1);
     EXPECT_EQ(window.selectedClass(), QStringLiteral("L1R2"));
     EXPECT_EQ(window.selectedDay(), 2);
+}
+
+// Off when the window opens; ticked, the preview strikes the absent team through.
+TEST(JudgesBookWindow, TheAbsentTeamsTickBoxStrikesThemThrough)
+{
+    ShowPlan plan = levelOnePlan(2);
+    plan.entries[1].reg = QStringLiteral("R-01-00002");
+    ShowFixture f(plan);
+    f.dm.openCheckIn(QStringLiteral("00001"));
+    checkin::storeMark(f.dm.CheckIn, 1, QStringLiteral("L1R1"), QStringLiteral("R-01-00002"), QStringLiteral("102"),
+                       checkin::Mark::Absent);
+    TRallyBookForm2 window(f.dm, f.prompter);
+    QStringList struck;
+    window.setModalRunner([&](QDialog& dialog) {
+        struck.clear();
+        for (const PageItem& item : dynamic_cast<TPreviewForm&>(dialog).model().pages[0].items)
+            if (const auto* text = std::get_if<TextItem>(&item); text && text->strikeOut && text->posMm.x() == kTeamX)
+                struck << text->text;
+        return 0;
+    });
+    EXPECT_EQ(window.strikeAbsentBox()->text(), QStringLiteral("Strike through absent teams"));
+    EXPECT_FALSE(window.strikeAbsentBox()->isChecked());
+    window.classList()->setCurrentRow(0);
+    window.PreviewPrintClick();
+    EXPECT_TRUE(struck.isEmpty());
+    window.strikeAbsentBox()->setChecked(true);
+    window.PreviewPrintClick();
+    EXPECT_EQ(struck, QStringList{QStringLiteral("102")});
+    window.CloseClick();
 }
 
 TEST(JudgesBookWindow, WithResultsChosenTheScoresArePreviewed)
