@@ -1,6 +1,7 @@
 #include "app/Uscorecli.h"
 
 #include "app/Uclicommon.h"
+#include "comms/list/Ulisting.h"
 #include "comms/list/Urtfwrite.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
@@ -10,6 +11,7 @@
 #include "data/Usavefile.h"
 #include "paperwork/labels/Ulabelstock.h"
 #include "paperwork/print/Udayclasses.h"
+#include "scoring/Ucheckin.h"
 #include "scoring/Uresults.h"
 #include "scoring/Uresultscsv.h"
 #include "scoring/Uribbons.h"
@@ -62,8 +64,11 @@ int scoreCommand(const QStringList& args)
     int rows = 0;
     for (dm.Results.First(); !dm.Results.Eof(); dm.Results.Next())
         ++rows;
+    const int absent = scoring::scoreAbsentTeams(dm, day, classKey);
     std::cout << "Day " << day << " " << classKey.toStdString() << ": " << rows << (rows == 1 ? " row, " : " rows, ")
               << added << " added\n";
+    if (absent > 0)
+        std::cout << absent << (absent == 1 ? " team" : " teams") << " absent at the ring scored ABS\n";
     if (calculate) {
         const scoring::PlacingsOutcome outcome = scoring::calculatePlacings(dm.Results);
         std::cout << outcome.placed << (outcome.placed == 1 ? " dog placed\n" : " dogs placed\n");
@@ -71,6 +76,57 @@ int scoreCommand(const QStringList& args)
             std::cout << outcome.tieText().remove(QLatin1Char('\r')).toStdString() << "\n";
     }
     dm.Results.Close();
+    return 0;
+}
+
+int checkInCommand(const QStringList& args)
+{
+    QStringList rest = args;
+    const bool list = rest.removeAll(QStringLiteral("--list")) > 0;
+    if (rest.size() % 2 != 0)
+        return usageError(QStringLiteral("checkin: --name value options"));
+    const QHash<QString, QString> options = namedOptions(rest, 0);
+    const std::pair<QString, checkin::Mark> markOptions[] = {{QStringLiteral("--present"), checkin::Mark::Present},
+                                                              {QStringLiteral("--absent"), checkin::Mark::Absent},
+                                                              {QStringLiteral("--moved"), checkin::Mark::Moved},
+                                                              {QStringLiteral("--unmark"), checkin::Mark::None}};
+    QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--day"), QStringLiteral("--class")};
+    std::vector<scoring::TeamMarks> marks;
+    for (const auto& [name, mark] : markOptions) {
+        known << name;
+        if (options.contains(name))
+            marks.push_back({options.value(name).split(QLatin1Char(','), Qt::SkipEmptyParts), mark});
+    }
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        if (!known.contains(it.key()))
+            return usageError(QStringLiteral("checkin: unknown option \"%1\"").arg(it.key()));
+    }
+    if (options.value(QStringLiteral("--home")).isEmpty())
+        return usageError(QStringLiteral("checkin: --home, --show, --day and --class are needed"));
+    if (marks.empty() && !list)
+        return usageError(QStringLiteral("checkin: --present, --absent, --moved, --unmark or --list is needed"));
+    int day = 0;
+    QString classKey;
+    if (const QString error = classOptions(options, day, classKey); !error.isEmpty())
+        return usageError(QStringLiteral("checkin: ") + error);
+
+    StderrPrompter prompter(QStringLiteral("quindle-cli"));
+    Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
+    if (const QString error = openShow(dm, options); !error.isEmpty())
+        return failed(error);
+    QStringList offered;
+    for (const ClassRun& run : offeredRuns(dm.ShowDates, showDatesRecord(dm.ShowDates, dm.currentShowNumber), day))
+        offered << run.code;
+    if (!offered.contains(classKey))
+        return failed(QStringLiteral("day %1 offers no class %2").arg(day).arg(classKey));
+    if (const QString error = scoring::markTeams(dm, day, classKey, marks); !error.isEmpty())
+        return failed(error);
+    if (list) {
+        std::cout << writePlainText(scoring::checkInListing(dm, day, classKey)).toStdString();
+        return 0;
+    }
+    std::cout << "Day " << day << " " << classKey.toStdString() << ": "
+              << scoring::markCountsText(scoring::checkInList(dm, day, classKey)).toStdString() << "\n";
     return 0;
 }
 

@@ -11,6 +11,10 @@
 // score --home H --show N --day D --class KEY [--calculate]
 int scoreCommand(const QStringList& args);
 
+// checkin --home H --show N --day D --class KEY [--present|--absent|--moved|--unmark T,T,...]
+// [--list]: marks teams of a class run at the ring, all or none; --list prints the marks.
+int checkInCommand(const QStringList& args);
+
 // scores import --home H --show N --day D --class KEY FILE.csv: 0 when every line was taken,
 // 1 when the file was not read or any line was refused (each told on stderr).
 int scoresCommand(const QStringList& args);

@@ -192,7 +192,7 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
     QStringList known{QStringLiteral("--home"), QStringLiteral("--show"), QStringLiteral("--day"),
                       QStringLiteral("--classes"), QStringLiteral("--breeds"), QStringLiteral("--pdf")};
     if (gate)
-        known << QStringLiteral("--text");
+        known << QStringLiteral("--text") << QStringLiteral("--absent");
     else if (!posting)
         known << QStringLiteral("--start");
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
@@ -215,6 +215,9 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
     const int start = options.value(QStringLiteral("--start"), QStringLiteral("1")).toInt(&ok);
     if (!ok || start < 1 || start > labelStock(LabelStockId::Avery5160).perSheet())
         return usageError(QStringLiteral("print %1: --start takes 1 to 30").arg(document));
+    const QString absent = options.value(QStringLiteral("--absent"), QStringLiteral("plain"));
+    if (absent != QLatin1String("plain") && absent != QLatin1String("strike"))
+        return usageError(QStringLiteral("print %1: --absent takes plain|strike").arg(document));
 
     StderrPrompter prompter(QStringLiteral("quindle-cli"));
     Tdmod dm(QDir(options.value(QStringLiteral("--home"))).absolutePath(), prompter);
@@ -257,7 +260,7 @@ int printDayClasses(const QString& document, const QHash<QString, QString>& opti
         const QString error = writeScoreLabelsPdf(dm, {day, keys, breeds == QLatin1String("short"), start}, pdf);
         return error.isEmpty() ? 0 : failed(error);
     }
-    const GateSheetChoice choice{day, keys, breeds == QLatin1String("short")};
+    const GateSheetChoice choice{day, keys, breeds == QLatin1String("short"), absent == QLatin1String("strike")};
     if (!text.isEmpty()) {
         if (const QString error = writeGateInfo(dm, choice, text); !error.isEmpty())
             return failed(error);
@@ -276,7 +279,7 @@ int printJudgesBook(const QStringList& args)
     const QHash<QString, QString> options = namedOptions(args, 0);
     const QStringList known{QStringLiteral("--home"), QStringLiteral("--show"),    QStringLiteral("--day"),
                             QStringLiteral("--classes"), QStringLiteral("--results"), QStringLiteral("--blank"),
-                            QStringLiteral("--club-name"), QStringLiteral("--pdf")};
+                            QStringLiteral("--club-name"), QStringLiteral("--pdf"), QStringLiteral("--absent")};
     if (args.size() % 2 != 0)
         return usageError(QStringLiteral("print judges-book: --name value options"));
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
@@ -298,7 +301,7 @@ int printJudgesBook(const QStringList& args)
             return usageError(QStringLiteral("print judges-book: --blank takes page1|page2"));
         if (!yesNo.contains(club))
             return usageError(QStringLiteral("print judges-book: --club-name takes yes|no"));
-        for (const char* classOption : {"--show", "--day", "--classes", "--results"}) {
+        for (const char* classOption : {"--show", "--day", "--classes", "--results", "--absent"}) {
             if (options.contains(QLatin1String(classOption)))
                 return usageError(QStringLiteral("print judges-book: --blank takes no %1").arg(QLatin1String(classOption)));
         }
@@ -315,6 +318,9 @@ int printJudgesBook(const QStringList& args)
     const QString results = options.value(QStringLiteral("--results"), QStringLiteral("no"));
     if (!yesNo.contains(results))
         return usageError(QStringLiteral("print judges-book: --results takes yes|no"));
+    const QString absent = options.value(QStringLiteral("--absent"), QStringLiteral("plain"));
+    if (absent != QLatin1String("plain") && absent != QLatin1String("strike"))
+        return usageError(QStringLiteral("print judges-book: --absent takes plain|strike"));
     int wantedDay = 0;
     if (options.contains(QStringLiteral("--day"))) {
         bool ok = false;
@@ -351,7 +357,7 @@ int printJudgesBook(const QStringList& args)
     }
     if (classes.empty())
         return failed(QStringLiteral("no class is offered on the days asked for"));
-    const QString error = writeJudgesBookPdf(dm, classes, results == QLatin1String("yes"), pdf);
+    const QString error = writeJudgesBookPdf(dm, classes, results == QLatin1String("yes"), pdf, absent == QLatin1String("strike"));
     return error.isEmpty() ? 0 : failed(error);
 }
 
@@ -709,6 +715,8 @@ int run(const QString& command, const QStringList& args, int argc, char* argv[])
         return scoreCommand(args);
     if (command == QLatin1String("scores"))
         return scoresCommand(args);
+    if (command == QLatin1String("checkin"))
+        return checkInCommand(args);
     if (command == QLatin1String("results"))
         return resultsCommand(args);
     if (command == QLatin1String("transfer"))

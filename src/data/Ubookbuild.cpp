@@ -1,5 +1,6 @@
 #include "data/Ubookbuild.h"
 
+#include "data/Ucheckmarks.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
@@ -135,4 +136,22 @@ int addFillerRows(dbf::TTzDbf& book, int rowsSoFar, int rowsPerPage, const QStri
         book.AppendRec();
     }
     return count;
+}
+
+std::function<bool()> absentRowTest(Tdmod& dm, int day, const QStringList& classKeys)
+{
+    // The work table's registration number is narrower than the entry's: the marks are cut alike.
+    const int regWidth = dm.vRallybk.FieldInfo(dm.vRallybk.FieldNo("reg")).length;
+    QSet<QString> absent;  // class key + "|" + dog
+    for (const QString& key : classKeys) {
+        for (const QString& dog : checkin::absentDogs(dm, day, key))
+            absent.insert(key.trimmed() + QLatin1Char('|') + dog.left(regWidth).trimmed());
+    }
+    const QString dayText = QString::number(day);
+    return [&book = dm.vRallybk, absent, dayText] {
+        const auto field = [&book](const char* name) { return QString::fromStdString(book.AsString(name)).trimmed(); };
+        if (absent.isEmpty() || book.RecNo() == 0 || field("day") != dayText || field("armband") == kFillerTeamNumber)
+            return false;
+        return absent.contains(field("db_key") + QLatin1Char('|') + checkin::dogKey(field("reg"), field("armband")));
+    };
 }

@@ -5,6 +5,9 @@
 // rows that fill out a class's last page.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace dbf {
 class TTzDbf;
@@ -28,6 +31,11 @@ inline const QString kFillerTeamNumber = QStringLiteral("99999");
 // telling the user, when the entry has none or the table's "report" tag already holds
 // dayText + classPart + the number (a second listing of a team number).
 QString listableTeamNumber(Tdmod& dm, const dbf::TTzDbf& table, int day, const QString& classPart, int rec);
+
+// Whether the row dm.vRallybk stands on is a dog marked absent at the check-in of its class
+// run, for the class runs of one day given here; their marks are read now (opening the show's
+// check-in table; dbf::DbfError when it cannot be opened), not while a report runs.
+std::function<bool()> absentRowTest(Tdmod& dm, int day, const QStringList& classKeys);
 
 // The two messages of the work-table builders, worded alike wherever a builder lists entries.
 QString missingTeamNumberMessage(int day, int recNo);

@@ -42,7 +42,7 @@ Tdmod::~Tdmod() = default;
 void Tdmod::attachEvents()
 {
     // Every write to a kept table reaches the disk at once, whatever a window hooks onto it.
-    for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &Breeds, &ShowDates, &ShwJudges, &Results, &TzDbf1})
+    for (dbf::TTzDbf* t : {&Dogs, &Owners, &Judges, &Mail, &Breeds, &ShowDates, &ShwJudges, &Results, &CheckIn, &TzDbf1})
         t->SetDurable(true);
     for (dbf::TTzDbf* t : {&Dogs, &Owners})
         t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };
@@ -282,6 +282,11 @@ void Tdmod::openResults(const QString& showNumberText)
     openCatalogueTable(Results, tables::results(), showNumberText);
 }
 
+void Tdmod::openCheckIn(const QString& showNumberText)
+{
+    openCatalogueTable(CheckIn, tables::checkIn(), showNumberText);
+}
+
 void Tdmod::openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def)
 {
     table.Close();
@@ -410,6 +415,7 @@ void Tdmod::closeShow()
     TzDbf1.Close();
     ShwJudges.Close();
     Results.Close();
+    CheckIn.Close();
 }
 
 void Tdmod::computeDayTotals()

@@ -56,6 +56,7 @@ public:
     dbf::TTzDbf TzDbf1;      // the open show's entries
     dbf::TTzDbf ShwJudges;   // the open show's judge assignments
     dbf::TTzDbf Results;     // the open show's results
+    dbf::TTzDbf CheckIn;     // the open show's check-in marks
     dbf::TTzDbf vRallybk;
     dbf::TTzDbf vScoreLabs;
     dbf::TTzDbf Ribbons;
@@ -71,6 +72,7 @@ public:
     // show is closed first. A missing catalogue folder is made.
     void openJudgeAssignments(const QString& showNumberText);
     void openResults(const QString& showNumberText);
+    void openCheckIn(const QString& showNumberText);
     // Work tables: opened afresh and emptied. A window that keeps a work table of its own
     // opens it with openWorkTable.
     void openWorkTable(dbf::TTzDbf& table, const tables::TableDef& def);

@@ -210,6 +210,15 @@ const TableDef& results()
     return t;
 }
 
+const TableDef& checkIn()
+{
+    static const TableDef t{"CheckIn", "checkin.dbf", Folder::Catalogue, "checkin",
+                            {C("day", 1), C("db_key", 5), C("reg", 12), C("armband", 5), C("status", 1)},
+                            {{"CHECKKEY", "day+db_key+reg", false}},
+                            "CHECKKEY"};
+    return t;
+}
+
 const TableDef& judgesBook()
 {
     static const TableDef t{"vRallybk", "vrallybk.dbf", Folder::ProgramData, "vrallybk.mdx",
@@ -285,7 +294,7 @@ const std::vector<const TableDef*>& all()
 {
     static const std::vector<const TableDef*> tables = {
         &dogs(),    &owners(), &judges(),       &mail(),     &showDates(), &breeds(),     &entryTemplate(),
-        &judgeAssignments(), &results(), &judgesBook(), &scoreLabels(), &ribbons(), &counts(),
+        &judgeAssignments(), &results(), &checkIn(), &judgesBook(), &scoreLabels(), &ribbons(), &counts(),
         &schedule(), &teamLabels(), &checkInLabels()};
     return tables;
 }

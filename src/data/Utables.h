@@ -38,6 +38,9 @@ const TableDef& entryTemplate();
 const TableDef& showEntries();
 const TableDef& judgeAssignments();
 const TableDef& results();
+// The marks of the check-in at the ring: one row per day, class run and dog (by registration
+// number, as team numbers can be renumbered); status "P", "A", "M" or blank for none.
+const TableDef& checkIn();
 const TableDef& judgesBook();
 const TableDef& scoreLabels();
 const TableDef& ribbons();

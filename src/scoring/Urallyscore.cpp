@@ -8,6 +8,7 @@
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
 #include "paperwork/reports/Ujudgesbook.h"
+#include "scoring/Ucheckin.h"
 #include "scoring/Upostings.h"
 #include "scoring/Uresults.h"
 #include "scoring/Uresultscsv.h"
@@ -513,9 +514,11 @@ void TRallyScoresForm1::LoadEntriesClick()
     const QString key = classes_->currentData().toString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
+    int absent = 0;
     try {
         dm_.Results.Post();
         scoring::loadClassEntries(dm_, day, key);
+        absent = scoring::scoreAbsentTeams(dm_, day, key);
     } catch (const dbf::DbfError& e) {
         error = QString::fromStdString(e.what());
     }
@@ -532,6 +535,10 @@ void TRallyScoresForm1::LoadEntriesClick()
     instructions_->setPlainText(kScoringInstructions.join(QLatin1Char('\n')));
     reloadGrid();
     updateStatus();
+    panels_[0]->setText(absent == 0 ? QString()
+                                    : QStringLiteral("%1 %2 absent at the ring: scored ABS")
+                                          .arg(absent)
+                                          .arg(absent == 1 ? QStringLiteral("team") : QStringLiteral("teams")));
     grid_->setFocus();
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, RunTimeColumn));

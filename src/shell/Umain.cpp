@@ -33,6 +33,7 @@
 #include "paperwork/reports/Urallybook.h"
 #include "paperwork/reports/Urecap.h"
 #include "paperwork/reports/Uverify.h"
+#include "scoring/Ucheckinform.h"
 #include "scoring/Upostings.h"
 #include "scoring/Urallyscore.h"
 #include "scoring/Uresultscsv.h"
@@ -120,7 +121,8 @@ const std::vector<MenuLayout>& menuLayouts()
                       "Special Notes Listing", "Volunteer Workers List", "Entries On Wait List",
                       "Breeds Entered Listing", "-",
                       ">Verify Data Input ", "By Input Order (Record #)", "By Owner's Last Name", "<"}},
-        {"&Tasks", {"Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores", "-",
+        {"&Tasks", {"Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores",
+                    "Check-In at the Ring", "-",
                     "Pack/Remove Deletes"}},
         {"&Tools", {"Calendar", "Calculator", "-", "Defaults (Options && Preferences)", "-",
                     ">Transfer a Show between PC's", "To a Disk", "From a Disk", "To a File…", "From a File…", "<"}},
@@ -635,6 +637,10 @@ void TMainForm::openTool(const QString& caption)
         InputScoresClick();
         return;
     }
+    if (caption == QLatin1String("Check-In at the Ring")) {
+        CheckInClick();
+        return;
+    }
     if (caption == QLatin1String("Defaults (Options && Preferences)")) {
         DefaultsClick();
         return;
@@ -811,6 +817,20 @@ void TMainForm::InputScoresClick()
         TRallyScoresForm1 scores(dm_, prompter_, this);
         scores.setModalRunner(runModal_);
         runModal_(scores);
+    }
+    attachEntries();
+    entries_->refresh();
+}
+
+void TMainForm::CheckInClick()
+{
+    detachEntries();
+    try {
+        TCheckInForm checkIn(dm_, prompter_, this);
+        checkIn.setModalRunner(runModal_);
+        runModal_(checkIn);
+    } catch (const dbf::DbfError& e) {
+        prompter_.error(QString::fromStdString(e.what()));
     }
     attachEntries();
     entries_->refresh();

@@ -87,6 +87,8 @@ public:
     void ScoreLabelsClick();
     // Tasks > Input Actual Scores, once a show is open.
     void InputScoresClick();
+    // Tasks > Check-In at the Ring: the steward's marks of each class run.
+    void CheckInClick();
     // Reports > KSRV Trial Reports: the recap sheet of a class, with the saved names put back,
     // or a blank one.
     void RecapClick();

@@ -19,8 +19,8 @@ for line in lines:
     if line.startswith("  ") and not re.match(r"^  (  )?\S", line):
         failures.append(f"a line that continues another: {line!r}")
 named = {line.split()[0] for line in lines if re.match(r"^  [a-z]", line)}
-for command in ["dump", "check", "demo", "print", "list", "assign-team-numbers", "score", "scores", "results",
-                "mailing-list", "confirmations", "transfer", "import-v1", "import-entries"]:
+for command in ["dump", "check", "demo", "print", "list", "assign-team-numbers", "score", "scores", "checkin",
+                "results", "mailing-list", "confirmations", "transfer", "import-v1", "import-entries"]:
     if command not in named:
         failures.append(f"{command} is not named")
 for option in ["--home", "--show", "--pdf", "--rtf", "--txt", "--out", "--yes", "--dry-run", "--update-known", "--mapping", "--version"]:

@@ -79,6 +79,7 @@ TEST(Tables, FilesAreRecognisedByNameAndFolder)
     EXPECT_EQ(tables::forFile("OWNERS2.DBF", Folder::UserData), &tables::owners());
     EXPECT_EQ(tables::forFile("vscorlab2.dbf", Folder::ProgramData), &tables::scoreLabels());
     EXPECT_EQ(tables::forFile("results.dbf", Folder::Catalogue), &tables::results());
+    EXPECT_EQ(tables::forFile("CheckIn.dbf", Folder::Catalogue), &tables::checkIn());
     EXPECT_EQ(tables::forFile("Show-00012-03-15-2008.dbf", Folder::Shows), &tables::showEntries());
     EXPECT_EQ(tables::forFile("owners2.dbf", Folder::ProgramData), nullptr);
     EXPECT_EQ(tables::forFile("notes.dbf", Folder::Shows), nullptr);

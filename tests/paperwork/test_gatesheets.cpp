@@ -2,9 +2,11 @@
 
 #include "PdfWords.h"
 #include "ShowFixture.h"
+#include "data/Ucheckmarks.h"
 #include "paperwork/print/Uclassticks.h"
 #include "paperwork/print/Upreview.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -130,6 +132,40 @@ TEST(GateSheets, ClassesPrintInKeyOrderEachOnItsOwnPagesWithItsRowsInTeamOrder)
         EXPECT_NE(findText(model.pages[2], L(heading)), nullptr) << heading;
 }
 
+// Each class's own absent teams are struck through, on every class printed, only when asked;
+// the text form has no strike and keeps them.
+TEST(GateSheets, AbsentTeamsOfEachClassAreStruckThroughWhenAsked)
+{
+    std::vector<EntrySpec> entries;
+    for (int i = 0; i < 3; ++i) {
+        EntrySpec e = entry(QString::number(101 + i), QStringLiteral("Own%1").arg(i), {L("D1L1AR1"), L("D1L2BR1")});
+        e.reg = QStringLiteral("R-02-0000%1").arg(i + 1);
+        e.callname = QStringLiteral("Call%1").arg(101 + i);
+        entries.push_back(e);
+    }
+    ShowFixture f(planOf(entries));
+    f.dm.openCheckIn(L("00001"));
+    checkin::storeMark(f.dm.CheckIn, 1, L("L1R1"), L("R-02-00001"), L("101"), checkin::Mark::Absent);
+    checkin::storeMark(f.dm.CheckIn, 1, L("L2R1"), L("R-02-00003"), L("103"), checkin::Mark::Absent);
+    checkin::storeMark(f.dm.CheckIn, 1, L("L2R1"), L("R-02-00002"), L("102"), checkin::Mark::Present);
+    for (bool strike : {true, false}) {
+        GateSheetChoice choice = dayOne({L("L1R1"), L("L2R1")});
+        choice.strikeAbsent = strike;
+        const PageModel model = gateSheetPages(f.dm, choice);
+        ASSERT_EQ(model.pageCount(), 2);
+        std::vector<QStringList> struckCalls(2);
+        for (int page = 0; page < 2; ++page)
+            for (const PageItem& item : model.pages[page].items)
+                if (const auto* text = std::get_if<TextItem>(&item); text && text->strikeOut && text->text.startsWith(L("Call")))
+                    struckCalls[page] << text->text;
+        EXPECT_EQ(struckCalls[0], strike ? QStringList{L("Call101")} : QStringList()) << strike;
+        EXPECT_EQ(struckCalls[1], strike ? QStringList{L("Call103")} : QStringList()) << strike;
+    }
+    GateSheetChoice text = dayOne({L("L1R1")});
+    text.strikeAbsent = true;
+    EXPECT_EQ(gateSheetLines(f.dm, text).size(), 3);
+}
+
 TEST(GateSheets, AJudgeMissingIsToldOnceAndNamedUnknown)
 {
     ShowFixture f(planOf({entry(L("101"), L("Adams"), {L("D1L2AR1"), L("D1L3AR1")})}));
@@ -253,6 +289,10 @@ TEST(GateSheetWindow, NothingTickedIsToldAndPreviewShowsTheTickedClasses)
     EXPECT_EQ(previews, 0);
 
     EXPECT_FALSE(form.shortButton()->isChecked()) << "long breed names when the window opens";
+    EXPECT_FALSE(form.strikeAbsentBox()->isChecked()) << "absent teams printed plain when the window opens";
+    EXPECT_FALSE(form.choice().strikeAbsent);
+    form.strikeAbsentBox()->setChecked(true);
+    EXPECT_TRUE(form.choice().strikeAbsent);
     form.ticks()->setTicked(0, true);
     form.ticks()->setTicked(1, true);  // Level 1 run 2: nobody entered, a page of blank rows
     form.PreviewPrintClick();

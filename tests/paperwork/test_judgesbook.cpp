@@ -5,8 +5,10 @@
 #include "PdfWords.h"
 #include "ShowFixture.h"
 #include "data/Ubookbuild.h"
+#include "data/Ucheckmarks.h"
 #include "paperwork/print/Upreview.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
@@ -188,6 +190,38 @@ TEST(JudgesBook, ScoresArePrintedOnlyWithResults)
     EXPECT_EQ(column(with.pages[0], kScoreX).mid(0, 5), scores + QStringList{QString()});
 }
 
+// A team marked absent at the ring is struck through, its whole row, when asked for; a team
+// marked otherwise, or absent from another class, and the blank rows are not.
+TEST(JudgesBook, AbsentTeamsAreStruckThroughWhenAsked)
+{
+    ShowPlan plan = levelOnePlan(0);
+    for (int i = 0; i < 4; ++i) {
+        EntrySpec e = entry(QString::number(101 + i), QStringLiteral("Owner%1").arg(i), {QStringLiteral("D1L1AR1"), QStringLiteral("D1L1AR2")});
+        e.reg = QStringLiteral("R-01-0000%1").arg(i + 1);
+        e.dog = QStringLiteral("Dog%1").arg(101 + i);
+        plan.entries.push_back(e);
+    }
+    ShowFixture f(plan);
+    f.dm.openCheckIn(QStringLiteral("00001"));
+    using checkin::Mark;
+    checkin::storeMark(f.dm.CheckIn, 1, QStringLiteral("L1R1"), QStringLiteral("R-01-00002"), QStringLiteral("102"), Mark::Absent);
+    checkin::storeMark(f.dm.CheckIn, 1, QStringLiteral("L1R1"), QStringLiteral("R-01-00003"), QStringLiteral("103"), Mark::Moved);
+    checkin::storeMark(f.dm.CheckIn, 1, QStringLiteral("L1R2"), QStringLiteral("R-01-00004"), QStringLiteral("104"), Mark::Absent);
+    const auto struck = [](const PageModel& model) {
+        QStringList texts;
+        for (const Page& page : model.pages)
+            for (const PageItem& item : page.items)
+                if (const auto* text = std::get_if<TextItem>(&item); text && text->strikeOut)
+                    texts << text->text;
+        return texts;
+    };
+    EXPECT_EQ(struck(judgesBookPages(f.dm, 1, QStringLiteral("L1R1"), false, true)),
+              (QStringList{QStringLiteral("102"), QStringLiteral("R-01-00002"), QStringLiteral("Dog102"),
+                           QStringLiteral("Ann Owner1"), QString()}));
+    EXPECT_TRUE(struck(judgesBookPages(f.dm, 1, QStringLiteral("L1R1"), false, false)).isEmpty());
+    EXPECT_EQ(struck(judgesBookPages(f.dm, 1, QStringLiteral("L1R2"), false, true)).first(), QStringLiteral("104"));
+}
+
 // Entries the builder leaves out are told about, and the sheet goes on with the others.
 TEST(JudgesBook, EntriesWithoutOrWithADuplicatedTeamNumberAreToldAndLeftOut)
 {
@@ -269,6 +303,35 @@ TEST(JudgesBookWindow, DaysAndClassesOfTheShowAreOffered)
     window.classList()->setCurrentRow(1);
     EXPECT_EQ(window.selectedClass(), QStringLiteral("L1R2"));
     EXPECT_EQ(window.selectedDay(), 2);
+}
+
+// Off when the window opens; ticked, the preview strikes the absent team through.
+TEST(JudgesBookWindow, TheAbsentTeamsTickBoxStrikesThemThrough)
+{
+    ShowPlan plan = levelOnePlan(2);
+    plan.entries[1].reg = QStringLiteral("R-01-00002");
+    ShowFixture f(plan);
+    f.dm.openCheckIn(QStringLiteral("00001"));
+    checkin::storeMark(f.dm.CheckIn, 1, QStringLiteral("L1R1"), QStringLiteral("R-01-00002"), QStringLiteral("102"),
+                       checkin::Mark::Absent);
+    TRallyBookForm2 window(f.dm, f.prompter);
+    QStringList struck;
+    window.setModalRunner([&](QDialog& dialog) {
+        struck.clear();
+        for (const PageItem& item : dynamic_cast<TPreviewForm&>(dialog).model().pages[0].items)
+            if (const auto* text = std::get_if<TextItem>(&item); text && text->strikeOut && text->posMm.x() == kTeamX)
+                struck << text->text;
+        return 0;
+    });
+    EXPECT_EQ(window.strikeAbsentBox()->text(), QStringLiteral("Strike through absent teams"));
+    EXPECT_FALSE(window.strikeAbsentBox()->isChecked());
+    window.classList()->setCurrentRow(0);
+    window.PreviewPrintClick();
+    EXPECT_TRUE(struck.isEmpty());
+    window.strikeAbsentBox()->setChecked(true);
+    window.PreviewPrintClick();
+    EXPECT_EQ(struck, QStringList{QStringLiteral("102")});
+    window.CloseClick();
 }
 
 TEST(JudgesBookWindow, WithResultsChosenTheScoresArePreviewed)

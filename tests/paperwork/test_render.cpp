@@ -189,3 +189,20 @@ TEST(Render, TheSameDrawingScalesWithTheResolution)
     EXPECT_NEAR(coarse.first, fine.first, 0.5);
     EXPECT_NEAR(coarse.second, fine.second, 0.5);
 }
+
+TEST(Render, StruckOutTextHasALineThroughIt)
+{
+    // The gaps between the letters are inked only where the line runs through them.
+    const double d = 8;
+    int inkedPixels[2] = {};
+    for (bool struck : {false, true}) {
+        PageModel model;
+        model.marginsMm = QMarginsF(0, 0, 0, 0);
+        model.addPage().addText({10, 10}, QStringLiteral("R a l l y"), QStringLiteral("Arial"), 14).strikeOut = struck;
+        const QImage image = renderPageImage(model, 0, d);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inkedPixels[struck] += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(inkedPixels[true], inkedPixels[false] + 20);
+}

@@ -99,7 +99,7 @@ TEST_F(MainFormTest, EveryCommandIsThereUnderItsCaption)
         "List of Team #'s (with count) for Judging Schedule", "List of Confirmations Sent Via Email",
         "List of Owners && Email Addresses in Show", "Special Notes Listing", "Volunteer Workers List",
         "Entries On Wait List", "Breeds Entered Listing", "By Input Order (Record #)", "By Owner's Last Name",
-        "Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores", "Pack/Remove Deletes",
+        "Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores", "Check-In at the Ring", "Pack/Remove Deletes",
         "Calendar", "Calculator", "Defaults (Options && Preferences)", "To a Disk", "From a Disk",
         "Start A Show", "Add Owner Names", "Transfer Between Machines", "Transfer To A New Secretary",
         "&About...", "Version History"};

@@ -94,7 +94,7 @@ TEST_F(ScreenFit, EveryWindowOfTheMenusOpensOnTheScreen)
         "Team #'s", "Check-In Envelopes Labels", "Breeds Entered Listing", "Assign Team Numbers",
         "Class Counts (Summaries - with Divisions)", "Calendar", "Calculator", "&About...", "Version History",
         "Score Reporting Sheet By Class", "Blank Score Report By Page", "Gate Steward Sheets", "Score Sheet Labels",
-        "Print Posting Results Of Placements", "Input Actual Scores",
+        "Print Posting Results Of Placements", "Input Actual Scores", "Check-In at the Ring",
         "Recap Cover Sheet By Class", "Blank Recap Cover Sheet", "List of Team #'s (with count) for Judging Schedule",
         "By Owner's Last Name",
         "Booklet Format", "Full Page Format (can include Phone #'s)", "Preview Info and Send To File",

@@ -29,6 +29,8 @@ class TTzDbf;
 
 // What a window printing the ticked classes says when none is ticked.
 inline const QString kNoClassesSelectedText = QStringLiteral("No Classes have been selected");
+// The option of the gate sheets' and the judge's book's windows.
+inline const QString kStrikeAbsentCaption = QStringLiteral("Strike through absent teams");
 
 class TClassTicks : public QWidget {
 public:

@@ -33,6 +33,7 @@ struct TextItem {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
     Qt::Alignment align = Qt::AlignLeft;  // only the horizontal flags count
     double widthMm = 0.0;
 };

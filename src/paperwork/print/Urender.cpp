@@ -47,6 +47,7 @@ QFont fontOf(const TextItem& item, const QPaintDevice& device)
     font.setBold(item.bold);
     font.setItalic(item.italic);
     font.setUnderline(item.underline);
+    font.setStrikeOut(item.strikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;

@@ -346,6 +346,7 @@ struct ReportRunner {
                 text.bold = item.font.bold;
                 text.italic = item.font.italic;
                 text.underline = item.font.underline;
+                text.strikeOut = item.font.strikeOut;
                 text.align = item.align;
                 text.widthMm = std::max(0.0, item.sizeMm.width());
             } else if (item.kind == ItemKind::Line) {
@@ -652,4 +653,19 @@ QStringList Report::runText(ReportSource& source, double charWidthMm)
     runPass(source, text);
     pass_ = 0;
     return text.lines;
+}
+
+void strikeThroughDetails(Report& report, std::function<bool()> struck)
+{
+    report.beforeBand = [layoutHook = std::move(report.beforeBand), struck = std::move(struck)](ReportBand& band) {
+        if (layoutHook)
+            layoutHook(band);
+        if (band.kind() != BandKind::Detail)
+            return;
+        const bool strike = struck();
+        for (ReportItem& item : band.items) {
+            if (item.kind == ItemKind::Text || item.kind == ItemKind::Field || item.kind == ItemKind::Computed)
+                item.font.strikeOut = strike;
+        }
+    };
 }

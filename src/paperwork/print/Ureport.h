@@ -90,6 +90,7 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
 };
 
 // Arial, the face every document prints in, at a size and style.
@@ -255,3 +256,8 @@ private:
 
     friend struct ReportRunner;
 };
+
+// Strikes through every text of the detail band on the records struck() answers true for,
+// asked as each detail band is generated (the source stands on its record then). It wraps the
+// report's beforeBand hook, so it is set once the layout has set its own hooks.
+void strikeThroughDetails(Report& report, std::function<bool()> struck);

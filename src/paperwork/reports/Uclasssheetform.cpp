@@ -41,7 +41,7 @@ TClassSheetForm::TClassSheetForm(Tdmod& dm, Prompter& prompter, const QString& r
     }
     top->addStretch();
 
-    auto* panel = new QVBoxLayout;
+    auto* panel = panel_ = new QVBoxLayout;
     panel->addWidget(boldLabel(QStringLiteral("Select the Day and then the Classes to print"), this));
     auto* note = new QLabel(QStringLiteral("Classes are listed by Day #.  If SELECT ALL is chosen, only the classes for the "
                                            "indicated DAY will be printed. "),
@@ -77,6 +77,12 @@ TClassSheetForm::~TClassSheetForm()
 {
     dm_.Results.Close();
     dm_.judgeMessageShown = false;
+}
+
+void TClassSheetForm::addOption(QWidget* option)
+{
+    // Under the breed names, above the busy label.
+    panel_->insertWidget(panel_->indexOf(busy_), option);
 }
 
 bool TClassSheetForm::anyTicked()

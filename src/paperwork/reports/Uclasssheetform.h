@@ -3,7 +3,7 @@
 // TClassSheetForm: the window a class sheet (the gate steward sheets, the posting of
 // placements) is printed from: the day's classes ticked under a row of buttons, the breed
 // names long or short, and "Preview && Print", which lays out the ticked classes and shows
-// them in the preview. Each sheet's window gives its pages and any buttons of its own.
+// them in the preview. Each sheet's window gives its pages and any buttons or options of its own.
 
 #include "paperwork/print/Upagemodel.h"
 
@@ -17,6 +17,7 @@ class Prompter;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class TClassTicks;
 class Tdmod;
 struct PrintRequest;
@@ -49,6 +50,8 @@ protected:
 
     // The window's own buttons, in the order given, from 0.
     QPushButton* ownButton(int index) const { return own_.at(static_cast<size_t>(index)); }
+    // Puts an option of the window's own under the breed names.
+    void addOption(QWidget* option);
     // Tells when no class is ticked.
     bool anyTicked();
     // The sheet of the ticked classes; may throw dbf::DbfError.
@@ -66,5 +69,6 @@ private:
     QRadioButton* short_ = nullptr;
     QPushButton* preview_ = nullptr;
     std::vector<QPushButton*> own_;
+    QVBoxLayout* panel_ = nullptr;
     QLabel* busy_ = nullptr;
 };

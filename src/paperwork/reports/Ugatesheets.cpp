@@ -9,6 +9,7 @@
 #include "paperwork/print/Urender.h"
 #include "paperwork/reports/Uclasssheet.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +84,8 @@ PageModel gateSheetPages(Tdmod& dm, const GateSheetChoice& choice)
     buildGateSheetRows(dm, choice, true);
     Report report;
     layGateSheetReport(report, dm, club);
+    if (choice.strikeAbsent)
+        strikeThroughDetails(report, absentRowTest(dm, choice.day, choice.classKeys));
     TableSource source(dm.vRallybk);
     return report.run(source);
 }
@@ -131,12 +134,14 @@ TRallyGatePrtForm1::TRallyGatePrtForm1(Tdmod& dm, Prompter& prompter, QWidget* p
     setObjectName(QStringLiteral("TRallyGatePrtForm1"));
     setWindowTitle(QStringLiteral("Print Gate Steward Lists "));
     send_ = ownButton(0);
+    strike_ = new QCheckBox(kStrikeAbsentCaption, this);
+    addOption(strike_);
     connect(send_, &QPushButton::clicked, this, &TRallyGatePrtForm1::SendToFileClick);
 }
 
 GateSheetChoice TRallyGatePrtForm1::choice() const
 {
-    return {ticks()->day(), ticks()->tickedKeys(), shortButton()->isChecked()};
+    return {ticks()->day(), ticks()->tickedKeys(), shortButton()->isChecked(), strike_->isChecked()};
 }
 
 PageModel TRallyGatePrtForm1::tickedPages()

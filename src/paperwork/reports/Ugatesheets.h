@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class Prompter;
+class QCheckBox;
 class QPushButton;
 class Report;
 class Tdmod;
@@ -27,6 +28,8 @@ struct GateSheetChoice {
     int day = 1;
     QStringList classKeys;  // "L1R1", ... in the order of the day's class list
     bool shortBreedNames = false;
+    // The dogs marked absent at the check-in at the ring struck through (not in the text form).
+    bool strikeAbsent = false;
 };
 
 // Empties the judge's book work table and fills it class after class; with filler rows each
@@ -64,6 +67,7 @@ public:
 
     GateSheetChoice choice() const;
     QPushButton* sendButton() const { return send_; }
+    QCheckBox* strikeAbsentBox() const { return strike_; }
 
     void SendToFileClick();
 
@@ -71,4 +75,5 @@ private:
     PageModel tickedPages() override;
 
     QPushButton* send_ = nullptr;
+    QCheckBox* strike_ = nullptr;
 };

@@ -152,11 +152,14 @@ void layDetail(ReportBand& band)
     band.addLine(QStringLiteral("RowBottom"), {24.3, kRowMm}, {190.5, kRowMm}, kThinRuleMm);
 }
 
-// The class's sheets from the work table's first row in its report order.
-PageModel runBook(Tdmod& dm, const BookHeading& heading)
+// The class's sheets from the work table's first row in its report order; the rows struck()
+// answers true for are struck through.
+PageModel runBook(Tdmod& dm, const BookHeading& heading, std::function<bool()> struck)
 {
     Report report;
     layJudgesBook(report, heading);
+    if (struck)
+        strikeThroughDetails(report, std::move(struck));
     dm.vRallybk.SetOrderToTag("report");
     TableSource source(dm.vRallybk);
     return report.run(source);
@@ -224,7 +227,8 @@ void layJudgesBook(Report& report, const BookHeading& heading, const BlankSheet*
 
 namespace {
 
-PageModel classBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults, int (*fillerCount)(int rows))
+PageModel classBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults, int (*fillerCount)(int rows),
+                         bool strikeAbsent)
 {
     const QString key = classKey.trimmed();
     // The club name is asked for before the rows are built, so its message comes first.
@@ -245,7 +249,7 @@ PageModel classBookPages(Tdmod& dm, int day, const QString& classKey, bool withR
     heading.judge = dm.judgeDescription(day, key);
     heading.level = codes::classTitle(classCodeOf(key));
     heading.trialNumber = key.right(1);
-    return runBook(dm, heading);
+    return runBook(dm, heading, strikeAbsent ? absentRowTest(dm, day, {key}) : std::function<bool()>());
 }
 
 int scoreInputFillerCount(int rows)
@@ -255,14 +259,14 @@ int scoreInputFillerCount(int rows)
 
 }  // namespace
 
-PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults)
+PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults, bool strikeAbsent)
 {
-    return classBookPages(dm, day, classKey, withResults, judgesBookFillerCount);
+    return classBookPages(dm, day, classKey, withResults, judgesBookFillerCount, strikeAbsent);
 }
 
 PageModel judgesBookWithResultsPages(Tdmod& dm, int day, const QString& classKey)
 {
-    return classBookPages(dm, day, classKey, true, scoreInputFillerCount);
+    return classBookPages(dm, day, classKey, true, scoreInputFillerCount, false);
 }
 
 PageModel blankScoreSheetPages(Tdmod& dm, BlankSheet sheet, bool clubName)
@@ -284,7 +288,7 @@ QString judgesBookDocumentTitle(int day, const QString& classKey)
 }
 
 QString writeJudgesBookPdf(Tdmod& dm, const std::vector<std::pair<int, QString>>& classes, bool withResults,
-                           const QString& pdfPath)
+                           const QString& pdfPath, bool strikeAbsent)
 {
     const QString title = classes.size() == 1 ? judgesBookDocumentTitle(classes.front().first, classes.front().second)
                                               : kJudgesBookTitle;
@@ -292,7 +296,7 @@ QString writeJudgesBookPdf(Tdmod& dm, const std::vector<std::pair<int, QString>>
         [&] {
             PageModel all;
             for (const auto& [day, key] : classes) {
-                PageModel sheets = judgesBookPages(dm, day, key, withResults);
+                PageModel sheets = judgesBookPages(dm, day, key, withResults, strikeAbsent);
                 for (Page& page : sheets.pages)
                     all.pages.push_back(std::move(page));
             }

@@ -48,8 +48,9 @@ void layJudgesBook(Report& report, const BookHeading& heading, const BlankSheet*
 // laid out under its heading: the day's date written out long, the club name, the judge of
 // the class that day (a missing club name or judge is told as the data module does), the
 // level and the run. With results, the show's results table is opened when it is not, and the Score
-// column shows the scores as stored. Throws dbf::DbfError when a table cannot be opened.
-PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults);
+// column shows the scores as stored. With strikeAbsent the dogs marked absent at the check-in
+// at the ring are struck through. Throws dbf::DbfError when a table cannot be opened.
+PageModel judgesBookPages(Tdmod& dm, int day, const QString& classKey, bool withResults, bool strikeAbsent = false);
 // The same sheets as score input prints them for its loaded class: always with results, and
 // blank rows making the class up to a multiple of kScoreInputBookRows rows (a whole further 31
 // when it is one already). The results table stays as the caller has it when it is open.
@@ -66,5 +67,5 @@ QString judgesBookDocumentTitle(int day, const QString& classKey);
 // The sheets of the classes given (day, class key), each its own page set, as one PDF. An
 // error text, or an empty text when the file was written.
 QString writeJudgesBookPdf(Tdmod& dm, const std::vector<std::pair<int, QString>>& classes, bool withResults,
-                           const QString& pdfPath);
+                           const QString& pdfPath, bool strikeAbsent = false);
 QString writeBlankScoreSheetPdf(Tdmod& dm, BlankSheet sheet, bool clubName, const QString& pdfPath);

@@ -4,6 +4,7 @@
 #include "data/Ufolders.h"
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
+#include "paperwork/print/Uclassticks.h"
 #include "paperwork/print/Udayclasses.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/reports/Ujudgesbook.h"
@@ -11,6 +12,7 @@
 #include "ui/Uwinpos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +50,8 @@ TRallyBookForm2::TRallyBookForm2(Tdmod& dm, Prompter& prompter, QWidget* parent)
     resultsRow->addWidget(resultsNo);
     resultsRow->addWidget(resultsYes_);
 
+    strike_ = new QCheckBox(kStrikeAbsentCaption, this);
+
     preview_ = new QPushButton(QStringLiteral("Preview && Print"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     for (QPushButton* b : {preview_, close})
@@ -69,6 +73,7 @@ TRallyBookForm2::TRallyBookForm2(Tdmod& dm, Prompter& prompter, QWidget* parent)
     upperLeft->addWidget(instruction);
     upperLeft->addWidget(divisions);
     upperLeft->addWidget(results);
+    upperLeft->addWidget(strike_);
     upperLeft->addWidget(busy_);
     upper->addLayout(upperLeft, 1);
     upper->addLayout(upperRight);
@@ -126,7 +131,7 @@ void TRallyBookForm2::PreviewPrintClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<PageModel> pages;
     try {
-        pages = judgesBookPages(dm_, selectedDay(), key, resultsYes_->isChecked());
+        pages = judgesBookPages(dm_, selectedDay(), key, resultsYes_->isChecked(), strike_->isChecked());
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromStdString(e.what()));
     }

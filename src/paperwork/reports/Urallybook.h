@@ -2,7 +2,7 @@
 
 // TRallyBookForm2: "Print Rally Score Report Sheets ", where the secretary picks a day and one
 // class run of it and previews (and from the preview prints or saves) the class's judge's book,
-// with or without the recorded scores. Opened modally from the main window for a show with
+// with or without the recorded scores, the dogs marked absent at the ring struck through if asked. Opened modally from the main window for a show with
 // entries; closing it closes the results table and re-arms the judge look-up's message.
 
 #include <QDialog>
@@ -10,6 +10,7 @@
 #include <functional>
 
 class Prompter;
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -30,6 +31,7 @@ public:
     QTabBar* dayTabs() const { return days_; }
     QListWidget* classList() const { return classes_; }
     QRadioButton* resultsYes() const { return resultsYes_; }
+    QCheckBox* strikeAbsentBox() const { return strike_; }
     QPushButton* previewButton() const { return preview_; }
     // The class key of the selected line; empty when none is selected.
     QString selectedClass() const;
@@ -49,6 +51,7 @@ private:
     QTabBar* days_ = nullptr;
     QListWidget* classes_ = nullptr;
     QRadioButton* resultsYes_ = nullptr;
+    QCheckBox* strike_ = nullptr;
     QPushButton* preview_ = nullptr;
     QLabel* busy_ = nullptr;
 };
