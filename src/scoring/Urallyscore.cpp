@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QStringList kFields{QStringLiteral("reg"),     QStringLiteral("breed"),   QStringLiteral("armband"),
@@ -94,6 +96,8 @@ public:
             return TTableModel::setData(index, value, role);
         const bool yes = prompter_.message(asked->question, QStringLiteral("Yes No"), Prompter::Mark::Question)
                          == QLatin1Char('Y');
+        if (afterQuestion)
+            afterQuestion();
         if (!asked->minutesForm.isEmpty())
             return TTableModel::setData(index, yes ? asked->minutesForm : value, role);
         return yes && TTableModel::setData(index, value, role);
@@ -114,6 +118,10 @@ public:
                            || column == TRallyScoresForm1::ScoreColumn;
         return typed ? f : f & ~Qt::ItemIsEditable;
     }
+
+    // Run once a question has been answered: the box took the focus from the cell's editor,
+    // which is gone by the time the focus would come back to it.
+    std::function<void()> afterQuestion;
 
 private:
     Prompter& prompter_;
@@ -239,6 +247,7 @@ TRallyScoresForm1::TRallyScoresForm1(Tdmod& dm, Prompter& prompter, QWidget* par
 
     model_ = new TScoreModel(dm_.Results, prompter_, this);
     grid_ = new TScoreGrid(model_, dm_.Results, prompter_, this);
+    model_->afterQuestion = [this] { QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); }); };
     grid_->setWordWrap(false);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
 

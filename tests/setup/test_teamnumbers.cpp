@@ -127,7 +127,12 @@ ShowPlan scoredEntries()
         e.deleted = i == 4;
         plan.entries.push_back(e);
         for (int day = 1; day <= 2; ++day) {
-            ResultSpec r{day, QStringLiteral("L1R1"), team, e.reg, QString::number(190 + i + day * 5)};
+            ResultSpec r;
+            r.day = day;
+            r.classKey = QStringLiteral("L1R1");
+            r.team = team;
+            r.reg = e.reg;
+            r.score = QString::number(190 + i + day * 5);
             r.division = QStringLiteral("A");
             plan.results.push_back(r);
         }

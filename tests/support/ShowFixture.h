@@ -61,8 +61,8 @@ struct ResultSpec {
     double srtScore = 0, srtTime = 0;
     int srtTie = 0;
     QString division;
-    QString nq;
-    QString callname, ownerId;
+    QString nq{};
+    QString callname{}, ownerId{};
     bool deleted = false;
 };
 
