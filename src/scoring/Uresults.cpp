@@ -129,8 +129,9 @@ int loadClassEntries(Tdmod& dm, int day, const QString& classKey)
             held.insert(entryPair(rec));
         const int dayField = results.FieldNo("day"), keyField = results.FieldNo("db_key"),
                   rowTeam = results.FieldNo("armband"), rowReg = results.FieldNo("reg");
+        const std::string wanted = prefix.toStdString();
         for (int rec = 1; rec <= results.RecordCount(); ++rec) {
-            if (QString::fromStdString(results.Peek(dayField, rec) + results.Peek(keyField, rec)) != prefix)
+            if (results.Peek(dayField, rec) + results.Peek(keyField, rec) != wanted)
                 continue;
             const Pair pair{QString::fromStdString(results.Peek(rowTeam, rec)).trimmed(),
                             QString::fromStdString(results.Peek(rowReg, rec)).trimmed()};
