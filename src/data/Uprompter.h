@@ -70,6 +70,16 @@ public:
 
     // Print dialog: fills in the printer, copies and pages; false when cancelled.
     virtual bool print(PrintRequest& request) = 0;
+
+    // A list to take one line from, the first one highlighted; the index of the line taken,
+    // nullopt when cancelled. Without anybody to answer, it is cancelled.
+    virtual std::optional<int> choose(const QString& caption, const QString& prompt, const QStringList& lines)
+    {
+        (void)caption;
+        (void)prompt;
+        (void)lines;
+        return std::nullopt;
+    }
 };
 
 // The lines a message text is shown as: each ";" breaks the line, and so does a CR, an LF or

@@ -169,9 +169,9 @@ void TEntryPanel::buildForm()
     ownerPick_->setObjectName(QStringLiteral("OwnerPick"));
     ownerPick_->setEditable(true);
     ownerPick_->setInsertPolicy(QComboBox::NoInsert);
-    // Completing "smi" to "smith, John" would change what was typed, and the case-sensitive
-    // match on leaving would then find nobody and offer a new owner.
-    ownerPick_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // What is typed stays as typed: completing "Lee, Ann" to "Lee, Anne" would leave no way to
+    // name the shorter new owner. The owner meant is settled on leaving.
+    ownerPick_->setCompleter(nullptr);
     watch(ownerPick_);
     ownerPick_->lineEdit()->installEventFilter(this);
     left->addRow(ownerPickLabel_);
@@ -685,21 +685,34 @@ void TEntryPanel::OwnerPickExit()
         return;
     dbf::TTzDbf& t = dm_.TzDbf1;
     const QString typed = ownerPick_->currentText().trimmed();
-    const std::optional<picklists::OwnerItem> item = picklists::matchOwner(ownerItems_, typed);
+    const int at = ownerPick_->currentIndex();
+    std::optional<picklists::OwnerItem> highlighted;
+    if (at >= 0)
+        highlighted = picklists::OwnerItem{ownerPick_->itemText(at), ownerPick_->itemData(at).toString()};
+    dbf::TTzDbf& owners = dm_.Owners;
+    const std::optional<picklists::PickedOwner> picked = picklists::pickOwner(
+        prompter_, ownerItems_, owners.Active() ? picklists::deletedOwners(owners) : std::vector<picklists::OwnerItem>{},
+        typed, highlighted);
     startEdit();
-    if (!item) {
+    if (picked && picked->isNew) {
         memory_.ownerIsNew = true;
         if (runOwnerEdit(true, typed)) {
-            const dbf::TTzDbf& owners = dm_.Owners;
             setEntryText("first", trimmedField(owners, "first"));
             setEntryText("last", trimmedField(owners, "last"));
             setEntryText("owner_id", fieldText(owners, "owner_id"));
             memory_.ownerNumber = trimmedField(owners, "owner_id");
             loadOwnerPickList();
         }
-    } else {
-        const QString number = ownerNumberKey(item->number);
-        dbf::TTzDbf& owners = dm_.Owners;
+    } else if (picked) {
+        const QString number = ownerNumberKey(picked->owner.number);
+        if (picked->owner.deleted) {
+            try {
+                picklists::undeleteOwner(owners, number);
+            } catch (const dbf::DbfError& e) {
+                prompter_.error(QString::fromUtf8(e.what()));
+            }
+            loadOwnerPickList();
+        }
         owners.SetOrderToTag("OWNERID");
         if (owners.FindExact(number.toStdString())) {
             setEntryText("first", trimmedField(owners, "first"));

@@ -103,14 +103,6 @@ std::vector<picklists::OwnerItem> ownerPicker(dbf::TTzDbf& owners)
     return items;
 }
 
-std::optional<QString> pickedOwnerId(const std::vector<picklists::OwnerItem>& items, const QString& typed)
-{
-    const std::optional<picklists::OwnerItem> item = picklists::matchOwner(items, typed);
-    if (!item)
-        return std::nullopt;
-    return showNumberText(item->number.toInt());
-}
-
 QString pickerPreset(const dbf::TTzDbf& owners, const QString& ownerId)
 {
     const int rec = ownerRecNo(owners, ownerId);

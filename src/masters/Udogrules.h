@@ -56,10 +56,6 @@ OwnerPanelLines ownerPanelLines(const dbf::TTzDbf& owners, const QString& ownerI
 // Every owner not marked deleted, in the owners table's name order. The table is left in that
 // order on its first record.
 std::vector<picklists::OwnerItem> ownerPicker(dbf::TTzDbf& owners);
-// The owner ID a text typed into the picker chooses: the first item (in picker order) that
-// contains the trimmed text, matched case for case, as a 5-digit ID. None for an empty text or
-// when no item contains it: the caller then adds a new owner.
-std::optional<QString> pickedOwnerId(const std::vector<picklists::OwnerItem>& items, const QString& typed);
 // What the picker starts with: the owner's "Last, First"; empty when no owner has the ID.
 QString pickerPreset(const dbf::TTzDbf& owners, const QString& ownerId);
 // Automatic capitals in the picker: whether a lower-case letter typed at position at of text

@@ -404,9 +404,13 @@ void TDogForm::ChangeOwnerClick()
     pickerNote_->show();
     picker_->show();
     {
+        // The dog's own owner starts highlighted, so leaving at once keeps that owner even when
+        // another has the same name.
         const QSignalBlocker quiet(picker_);
-        picker_->setCurrentIndex(-1);
-        picker_->setEditText(dogs::pickerPreset(dm_.Owners, QString::fromStdString(t.AsString("owner_id"))));
+        const QString ownerId = QString::fromStdString(t.AsString("owner_id"));
+        picker_->setCurrentIndex(picker_->findData(ownerId.trimmed()));
+        if (picker_->currentIndex() < 0)
+            picker_->setEditText(dogs::pickerPreset(dm_.Owners, ownerId));
     }
     picker_->lineEdit()->selectAll();
     pickerOpen_ = true;
@@ -424,9 +428,27 @@ void TDogForm::OwnerPickerExit()
     // Closed before anything else: the owner edit window takes the focus from the picker.
     pickerOpen_ = false;
     const QString typed = picker_->currentText().trimmed();
-    std::optional<QString> ownerId = dogs::pickedOwnerId(pickerItems_, typed);
-    if (!ownerId)
+    const int at = picker_->currentIndex();
+    std::optional<picklists::OwnerItem> highlighted;
+    if (at >= 0)
+        highlighted = picklists::OwnerItem{picker_->itemText(at), picker_->itemData(at).toString()};
+    const std::optional<picklists::PickedOwner> picked =
+        picklists::pickOwner(prompter_, pickerItems_, picklists::deletedOwners(dm_.Owners), typed, highlighted);
+    std::optional<QString> ownerId;
+    if (picked && picked->isNew) {
         ownerId = addOwner(typed);
+    } else if (picked) {
+        ownerId = showNumberText(picked->owner.number.toInt());
+        if (picked->owner.deleted) {
+            try {
+                picklists::undeleteOwner(dm_.Owners, *ownerId);
+            } catch (const dbf::DbfError& e) {
+                prompter_.error(QString::fromUtf8(e.what()));
+                ownerId.reset();
+            }
+            fillOwnerPicker();
+        }
+    }
     closeOwnerPicker();
     if (ownerId)
         giveOwner(*ownerId);

@@ -98,6 +98,16 @@ std::optional<QString> QtPrompter::input(const QString& caption, const QString& 
     return box.textValue();
 }
 
+std::optional<int> QtPrompter::choose(const QString& caption, const QString& prompt, const QStringList& lines)
+{
+    bool ok = false;
+    const QString taken = QInputDialog::getItem(parent_, caption, prompt, lines, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const qsizetype at = lines.indexOf(taken);
+    return at < 0 ? std::nullopt : std::optional<int>(int(at));
+}
+
 QString qtFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

@@ -23,6 +23,7 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
     bool print(PrintRequest& request) override;
+    std::optional<int> choose(const QString& caption, const QString& prompt, const QStringList& lines) override;
 
 private:
     QWidget* parent_;

@@ -355,7 +355,9 @@ TEST_F(PanelTest, PickingAnExistingOwnerCopiesItIntoTheEntry)
     open(smithShow());
     panel->AddClick();
     typeReg(QStringLiteral("R-02-00002"));
+    prompter().answerChoice(0);  // "Jon" lies inside "Jones, Bob" only: asked, and taken
     pickOwner(QStringLiteral("Jon"));
+    EXPECT_TRUE(prompter().allAnswersUsed());
     EXPECT_EQ(modalRuns, 0);
     EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00002"));
     EXPECT_EQ(panel->edit(QStringLiteral("first"))->text(), QStringLiteral("Bob"));
@@ -377,7 +379,10 @@ TEST_F(PanelTest, TheOwnerMatchIsCaseSensitive)
         answerOwnerDialog([&](TOwnerEditForm& form) { typedName = form.box(QStringLiteral("last"))->text(); }, false);
         panel->AddClick();
         typeReg(QStringLiteral("R-02-00002"));
+        if (!c.dialog)
+            prompter().answerChoice(0);
         pickOwner(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompter().allAnswersUsed());
         EXPECT_EQ(modalRuns, c.dialog ? 1 : 0);
         EXPECT_EQ(panel->memory().ownerIsNew, c.dialog);
         if (c.dialog) {
@@ -392,19 +397,18 @@ TEST_F(PanelTest, TheOwnerMatchIsCaseSensitive)
 
 TEST_F(PanelTest, TheOwnerPickListKeepsTheCaseOfWhatIsTyped)
 {
-    // Typed into whichever control has the focus, as at the keyboard. A completion never changes
-    // the letters typed: "smi" stays lower case without AutoCaps (and so finds no Smith, which
-    // the case-sensitive match would then offer as a new owner).
+    // Typed into whichever control has the focus, as at the keyboard. Nothing is completed, so
+    // the text is what was typed: "smi" stays lower case without AutoCaps.
     const struct {
         bool autoCaps;
         const char* typed;
         const char* text;       // the pick list's text afterwards
         const char* completed;  // the tail offered, selected
     } cases[] = {
-        {true, "smi", "Smith, Ann", "th, Ann"},
+        {true, "smi", "Smi", ""},
         {false, "smi", "smi", ""},
-        {false, "Smi", "Smith, Ann", "th, Ann"},
-        {true, "jones", "Jones, Bob", ", Bob"},
+        {false, "Smi", "Smi", ""},
+        {true, "jones", "Jones", ""},
     };
     open(smithShow());
     panel->show();
@@ -423,6 +427,66 @@ TEST_F(PanelTest, TheOwnerPickListKeepsTheCaseOfWhatIsTyped)
         EXPECT_EQ(line->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(line->selectedText(), QString::fromLatin1(c.completed));
         panel->CancelClick();
+    }
+}
+
+TEST_F(PanelTest, TheOwnerPickListTakesTheOwnerMeant)
+{
+    // "Lee, Anne" is on file and "Lee, Moe" was deleted. Typed at the keyboard and left with
+    // Tab: the exact name is taken, a text inside names is asked about (taken: the line chosen,
+    // nullopt for Cancel), and a deleted owner is offered to be undeleted.
+    const struct {
+        const char* typed;
+        QStringList lines;  // the question's lines; none when nothing is asked
+        std::optional<int> taken;
+        const char* ownerId;   // the entry's owner afterwards; "new" for the new-owner window
+    } cases[] = {
+        {"Lee, Anne", {}, std::nullopt, "00003"},
+        {"Lee, Ann", {"Lee, Anne  (ID 00003)", "New owner \"Lee, Ann\""}, 1, "new"},
+        {"Lee, Ann", {"Lee, Anne  (ID 00003)", "New owner \"Lee, Ann\""}, 0, "00003"},
+        {"Lee, Ann", {"Lee, Anne  (ID 00003)", "New owner \"Lee, Ann\""}, std::nullopt, ""},
+        {"Lee", {"Lee, Anne  (ID 00003)", "Lee, Moe  (ID 00004) (deleted) - undelete and use", "New owner \"Lee\""}, 1, "00004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.taken.value_or(-1)));
+        ShowPlan plan = smithShow();
+        plan.owners.push_back(owner(QStringLiteral("00003"), QStringLiteral("Anne"), QStringLiteral("Lee")));
+        plan.owners.push_back(owner(QStringLiteral("00004"), QStringLiteral("Moe"), QStringLiteral("Lee"), true));
+        open(plan);
+        ASSERT_TRUE(dm().settings().setKeyboard(true, true, false));
+        panel->readPreferences();
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        QString newLast, newFirst;
+        answerOwnerDialog([&](TOwnerEditForm& form) {
+            newLast = form.box(QStringLiteral("last"))->text();
+            newFirst = form.box(QStringLiteral("first"))->text();
+        });
+        panel->AddClick();
+        typeReg(QStringLiteral("R-55-55555"));
+        panel->ownerPickList()->setFocus();
+        QApplication::processEvents();
+        if (!c.lines.isEmpty())
+            prompter().answerChoice(c.taken);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel->ownerPickList()->currentText(), QString::fromLatin1(c.typed)) << "nothing completed";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(prompter().allAnswersUsed());
+        EXPECT_EQ(prompter().lastChoiceLines, c.lines);
+        EXPECT_FALSE(panel->ownerPickListShown());
+        if (QLatin1String(c.ownerId) == QLatin1String("new")) {
+            EXPECT_EQ(modalRuns, 1);
+            EXPECT_EQ(newLast, QStringLiteral("Lee"));
+            EXPECT_EQ(newFirst, QStringLiteral("Ann"));
+            EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QStringLiteral("00005"));
+        } else {
+            EXPECT_EQ(modalRuns, 0);
+            EXPECT_EQ(panel->edit(QStringLiteral("owner_id"))->text(), QString::fromLatin1(c.ownerId));
+        }
+        const int moeRec = dm().Owners.FindRecNo("OWNERID", "00004");
+        EXPECT_EQ(dm().Owners.Peek(0, moeRec) != "*", QLatin1String(c.ownerId) == QLatin1String("00004"));
+        TearDown();
     }
 }
 
@@ -877,6 +941,7 @@ TEST_F(PanelTest, ChangeOwnerPicksAnotherOwnerAndSaveWritesTheDogMaster)
     EXPECT_TRUE(panel->ownerPickListShown());
     EXPECT_EQ(dm().TzDbf1.state(), dbf::TTzDbf::State::Edit);
     EXPECT_TRUE(panel->ownerBox(QStringLiteral("city"))->text().isEmpty());
+    prompter().answerChoice(0);
     pickOwner(QStringLiteral("Jones"));
     ASSERT_TRUE(panel->SaveClick());
     EXPECT_EQ(peek(dm().TzDbf1, "owner_id", 1), QStringLiteral("00002"));

@@ -53,13 +53,21 @@ TEST(EntryRules, OwnerAndBreedPickLists)
     ASSERT_EQ(items.size(), 2U);
     EXPECT_EQ(items[0].text, QStringLiteral("Adams, Bob"));
     EXPECT_EQ(items[0].number, QStringLiteral("00002"));
+    // A text inside one name is asked about (the owner or a new one); the exact name is taken.
     const struct {
         const char* typed;
-        const char* number;
-    } matches[] = {{"Smi", "00001"}, {"smi", ""}, {"Bob", "00002"}, {", ", "00002"}, {"", ""}, {"Zed", ""}};
+        std::optional<int> ask;
+        const char* number;  // "new" for a new owner
+    } matches[] = {{"Smi", 0, "00001"}, {"Smi", 1, "new"}, {"smi", std::nullopt, "new"}, {"Adams, Bob", std::nullopt, "00002"},
+                   {"", std::nullopt, "new"}, {"Zed", std::nullopt, "new"}};
     for (const auto& m : matches) {
-        const auto found = matchOwner(items, QString::fromLatin1(m.typed));
-        EXPECT_EQ(found ? found->number : QString(), QString::fromLatin1(m.number)) << m.typed;
+        ScriptedPrompter prompter;
+        if (m.ask)
+            prompter.answerChoice(*m.ask);
+        const auto found = pickOwner(prompter, items, {}, QString::fromLatin1(m.typed), std::nullopt);
+        ASSERT_TRUE(found.has_value()) << m.typed;
+        EXPECT_EQ(found->isNew ? QStringLiteral("new") : found->owner.number, QString::fromLatin1(m.number)) << m.typed;
+        EXPECT_TRUE(prompter.allAnswersUsed()) << m.typed;
     }
     for (const char* breed : {"whippet", "Akita", "  "}) {
         f.dm.Breeds.Append();

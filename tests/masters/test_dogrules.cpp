@@ -1,5 +1,7 @@
 #include "OwnerTable.h"
 #include "masters/Udogrules.h"
+#include "ScriptedPrompter.h"
+#include "data/Upicklists.h"
 
 #include <gtest/gtest.h>
 
@@ -96,22 +98,51 @@ TEST_F(DogRules, ThePickerListsLiveOwnersInNameOrderAndPicksTheFirstContainingTh
     EXPECT_EQ(dm.Owners.CurrentTag(), "NAME");
     EXPECT_EQ(dm.Owners.RecNo(), recordOf("00004")) << "left on the first record by name";
 
+    // What leaving the picker chooses. ask: no question (-2), the question cancelled (-1) or the
+    // line taken; id: the owner taken, "new" for a new owner, empty for nothing.
+    const picklists::OwnerItem ann{QStringLiteral("Dunn, Ann"), QStringLiteral("00001")};
     const struct {
         const char* typed;
-        std::optional<QString> id;
+        std::optional<picklists::OwnerItem> highlighted;
+        int ask;
+        int lines;
+        const char* id;
     } picks[] = {
-        {"Dunn", QStringLiteral("00012")},      // the first of two in name order
-        {"unn, An", QStringLiteral("00001")},   // anywhere in the text
-        {"  Vries ", QStringLiteral("00003")},  // trimmed
-        {", ", QStringLiteral("00002")},
-        {"dunn", std::nullopt},  // case counts
-        {"Abbot", std::nullopt},  // a deleted owner is not offered
-        {"Zed", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
+        {"Dunn, Al", std::nullopt, -2, 0, "00012"},  // named exactly
+        {"  Dunn, Ann ", std::nullopt, -2, 0, "00001"},  // trimmed
+        {"Dunn, Ann", ann, -2, 0, "00001"},  // the highlighted item
+        {"Dunn, Al", ann, -2, 0, "00012"},  // typed over the highlight
+        {"Dunn", std::nullopt, 1, 3, "00001"},  // inside two names: asked
+        {"Dunn", std::nullopt, 2, 3, "new"},
+        {"Dunn", std::nullopt, -1, 3, ""},
+        {"unn, A", std::nullopt, 0, 3, "00012"},
+        {"Abbot", std::nullopt, 0, 2, "00004"},  // a deleted owner is offered
+        {"dunn", std::nullopt, -2, 0, "new"},  // case counts
+        {"Zed", std::nullopt, -2, 0, "new"},
+        {"", std::nullopt, -2, 0, "new"},
+        {"   ", std::nullopt, -2, 0, "new"},
     };
-    for (const auto& p : picks)
-        EXPECT_EQ(dogs::pickedOwnerId(items, QString::fromLatin1(p.typed)), p.id) << p.typed;
+    const std::vector<picklists::OwnerItem> deleted = picklists::deletedOwners(dm.Owners);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_TRUE(deleted[0].deleted);
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.typed);
+        ScriptedPrompter asked;
+        if (p.ask != -2)
+            asked.answerChoice(p.ask == -1 ? std::nullopt : std::optional<int>(p.ask));
+        const auto picked = picklists::pickOwner(asked, items, deleted, QString::fromLatin1(p.typed), p.highlighted);
+        EXPECT_TRUE(asked.allAnswersUsed());
+        EXPECT_EQ(int(asked.lastChoiceLines.size()), p.lines);
+        const QString id = !picked ? QString() : picked->isNew ? QStringLiteral("new") : picked->owner.number;
+        EXPECT_EQ(id, QString::fromLatin1(p.id));
+        if (picked && !picked->isNew)
+            EXPECT_EQ(picked->owner.deleted, QString::fromLatin1(p.typed) == QLatin1String("Abbot"));
+    }
+    ScriptedPrompter asked;
+    asked.answerChoice(0);
+    picklists::pickOwner(asked, items, deleted, QStringLiteral("Abbot"), std::nullopt);
+    EXPECT_EQ(asked.lastChoiceLines,
+              (QStringList{QStringLiteral("Abbot, Cy  (ID 00004) (deleted) - undelete and use"), QStringLiteral("New owner \"Abbot\"")}));
 }
 
 TEST(DogRulesText, PickerCapitalsStartTheTextAndFollowSeparators)

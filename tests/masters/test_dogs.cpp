@@ -399,21 +399,24 @@ TEST_F(DogsWindow, DogsStoredWithTheSameNumberStillOpenBrowseAndSave)
     EXPECT_TRUE(prompter.shown().empty());
 }
 
-TEST_F(DogsWindow, ChangeOwnerPicksTheFirstOwnerInNameOrderContainingTheText)
+TEST_F(DogsWindow, ChangeOwnerAsksWhichOwnerATextInsideNamesMeans)
 {
     // Enter chooses even without Enter as Tab; capitals as typed, to show the match is case for case.
     ASSERT_TRUE(dm.settings().setKeyboard(false, true, false));
     addOwners({{"00004", "Dee", "Baker"}});
     const struct {
         const char* typed;
-        const char* ownerId;  // nullptr: no owner contains it
+        int lines;             // lines of the question; 0 when none is asked
+        std::optional<int> taken;
+        const char* ownerId;  // nullptr: a new owner (whose window is cancelled)
         const char* first;
         const char* last;
     } cases[] = {
-        {"ake", "00001", "Ann", "Baker"},
-        {"Baker, D", "00004", "Dee", "Baker"},
-        {"unn", "00003", "Cy", "Dunn"},
-        {"baker", nullptr, "Bob & Sue", "Cole"},
+        {"ake", 3, 1, "00004", "Dee", "Baker"},
+        {"Baker, D", 2, 0, "00004", "Dee", "Baker"},
+        {"Dunn, Cy", 0, std::nullopt, "00003", "Cy", "Dunn"},
+        {"unn", 2, 1, nullptr, "Bob & Sue", "Cole"},
+        {"baker", 0, std::nullopt, nullptr, "Bob & Sue", "Cole"},
     };
     int day = 0;
     for (const auto& c : cases) {
@@ -442,9 +445,14 @@ TEST_F(DogsWindow, ChangeOwnerPicksTheFirstOwnerInNameOrderContainingTheText)
         EXPECT_TRUE(form->ownerPicker()->isAncestorOf(QApplication::focusWidget())
                     || QApplication::focusWidget() == form->ownerPicker());
 
+        if (c.lines > 0)
+            prompter.answerChoice(c.taken);
         type(c.typed);  // over the preset name
         EXPECT_EQ(form->ownerPicker()->currentText(), QString::fromLatin1(c.typed));
         press(Qt::Key_Return);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        EXPECT_EQ(int(prompter.lastChoiceLines.size()), c.lines);
+        prompter.lastChoiceLines.clear();
 
         EXPECT_FALSE(form->ownerPickerOpen());
         EXPECT_FALSE(form->ownerPicker()->isVisible());
@@ -458,13 +466,106 @@ TEST_F(DogsWindow, ChangeOwnerPicksTheFirstOwnerInNameOrderContainingTheText)
         EXPECT_EQ(dog(1, "modified"), c.ownerId ? today().toString(QStringLiteral("yyyyMMdd")) : modifiedBefore);
         EXPECT_EQ(form->ownerLine(0)->text(), QString::fromLatin1(c.first) + QLatin1Char(' ') + QLatin1String(c.last));
         EXPECT_EQ(dm.Owners.RecordCount(), 4) << "no owner added";
-        EXPECT_TRUE(prompter.shown().empty());
+        EXPECT_EQ(prompter.shown().size(), c.lines > 0 ? 1u : 0u);
         form->reject();
         dm.Dogs.Go(1);
         dm.Dogs.Edit();
         for (const auto& [field, value] : {std::pair{"owner_id", "00002"}, {"first", "Bob & Sue"}, {"last", "Cole"}})
             dm.Dogs.SetString(field, value);
         dm.Dogs.Post();
+    }
+}
+
+TEST_F(DogsWindow, ChangeOwnerKeepsTheHighlightedOwnerOfTwoWithOneName)
+{
+    // Two owners named alike; the dog belongs to the second. Leaving the picker at once keeps
+    // that owner rather than the first of that name.
+    addOwners({{"00005", "Ann", "Smith"}, {"00006", "Ann", "Smith"}});
+    const struct {
+        const char* how;
+        std::vector<Qt::Key> keys;  // pressed in the picker; none: the focus is moved away
+        const char* ownerId;
+    } cases[] = {
+        {"clicked away", {}, "00006"},
+        {"Enter at once", {Qt::Key_Return}, "00006"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(dm.Dogs.Go(1));
+        dm.Dogs.Edit();
+        for (const auto& [field, value] : {std::pair{"owner_id", "00006"}, {"first", "Ann"}, {"last", "Smith"}})
+            dm.Dogs.SetString(field, value);
+        dm.Dogs.Post();
+        prompter.clear();
+        auto form = openShown();
+        int newOwnerWindows = 0;
+        form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
+            ++newOwnerWindows;
+            dialog.reject();
+            return dialog.result();
+        });
+        form->changeOwnerButton()->click();
+        ASSERT_TRUE(form->ownerPickerOpen());
+        EXPECT_EQ(form->ownerPicker()->currentText(), QStringLiteral("Smith, Ann"));
+        for (Qt::Key key : c.keys) {
+            press(key);
+            QApplication::processEvents();
+        }
+        if (c.keys.empty()) {
+            QTest::mouseClick(form->box(QStringLiteral("callname")), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(form->ownerPickerOpen());
+        EXPECT_EQ(dog(1, "owner_id"), QString::fromLatin1(c.ownerId));
+        EXPECT_EQ(newOwnerWindows, 0);
+        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        form->reject();
+    }
+}
+
+TEST_F(DogsWindow, ChangeOwnerOffersADeletedOwnerToUndeleteInsteadOfADuplicate)
+{
+    addOwners({{"00004", "Eve", "Moss", "", "", true}});
+    const struct {
+        std::optional<int> taken;
+        const char* ownerId;
+        bool undeleted;
+        int newOwnerWindows;
+    } cases[] = {{0, "00004", true, 0}, {1, "00002", false, 1}, {std::nullopt, "00002", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownerId);
+        ASSERT_TRUE(dm.Dogs.Go(1));
+        prompter.clear();
+        auto form = openShown();
+        int newOwnerWindows = 0;
+        form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
+            ++newOwnerWindows;
+            dialog.reject();
+            return dialog.result();
+        });
+        form->changeOwnerButton()->click();
+        prompter.answerChoice(c.taken);
+        type("Moss, Eve");
+        press(Qt::Key_Return);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        EXPECT_EQ(prompter.lastChoiceLines,
+                  (QStringList{QStringLiteral("Moss, Eve  (ID 00004) (deleted) - undelete and use"),
+                               QStringLiteral("New owner \"Moss, Eve\"")}));
+        EXPECT_EQ(newOwnerWindows, c.newOwnerWindows);
+        EXPECT_EQ(dog(1, "owner_id"), QString::fromLatin1(c.ownerId));
+        EXPECT_EQ(dm.Owners.Peek(0, recordOf("00004")) != "*", c.undeleted);
+        EXPECT_EQ(dm.Owners.RecordCount(), 4) << "no duplicate made";
+        EXPECT_EQ(form->ownerPicker()->findText(QStringLiteral("Moss, Eve")) != -1, c.undeleted);
+        form->reject();
+        if (c.undeleted) {
+            dm.Owners.Go(recordOf("00004"));
+            dm.Owners.DeleteRec();
+            dm.Dogs.Go(1);
+            dm.Dogs.Edit();
+            for (const auto& [field, value] : {std::pair{"owner_id", "00002"}, {"first", "Bob & Sue"}, {"last", "Cole"}})
+                dm.Dogs.SetString(field, value);
+            dm.Dogs.Post();
+        }
     }
 }
 

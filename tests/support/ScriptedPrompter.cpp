@@ -33,7 +33,7 @@ QStringList ScriptedPrompter::texts() const
 bool ScriptedPrompter::allAnswersUsed() const
 {
     return confirms_.empty() && letters_.empty() && inputs_.empty() && openFiles_.empty() && saveFiles_.empty()
-           && folders_.empty() && prints_.empty();
+           && folders_.empty() && prints_.empty() && choices_.empty();
 }
 
 void ScriptedPrompter::information(const QString& text)
@@ -83,6 +83,13 @@ std::optional<QString> ScriptedPrompter::saveFile(const FileDialogRequest& reque
     shown_.push_back({Kind::SaveFile, request.title, {}, Mark::None, {}});
     lastRequest_ = request;
     return take(saveFiles_, request.title);
+}
+
+std::optional<int> ScriptedPrompter::choose(const QString& caption, const QString& prompt, const QStringList& lines)
+{
+    shown_.push_back({Kind::Choice, prompt, {}, Mark::None, caption});
+    lastChoiceLines = lines;
+    return take(choices_, prompt);
 }
 
 std::optional<QString> ScriptedPrompter::chooseFolder(const FileDialogRequest& request)

@@ -11,7 +11,7 @@
 
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile, Print, Folder };
+    enum class Kind { Information, Error, Confirm, Message, Input, OpenFile, SaveFile, Print, Folder, Choice };
     struct Shown {
         Kind kind;
         QString text;      // the message text, the input prompt, or the dialog title
@@ -26,6 +26,8 @@ public:
     void answerOpenFile(std::optional<QString> path) { openFiles_.push_back(std::move(path)); }
     void answerSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
     void answerFolder(std::optional<QString> path) { folders_.push_back(std::move(path)); }
+    // A list's answer: the index of the line taken, or nullopt for Cancel.
+    void answerChoice(std::optional<int> line) { choices_.push_back(line); }
     // A print dialog's answer: what the user chose, or nullopt for Cancel.
     void answerPrint(std::optional<PrintRequest> chosen) { prints_.push_back(std::move(chosen)); }
 
@@ -51,7 +53,10 @@ public:
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
     bool print(PrintRequest& request) override;
+    std::optional<int> choose(const QString& caption, const QString& prompt, const QStringList& lines) override;
 
+    // The lines of the last list shown.
+    QStringList lastChoiceLines;
     // The last input box's caption and initial value.
     QString lastInputCaption;
     QString lastInputValue;
@@ -67,6 +72,7 @@ private:
     std::deque<std::optional<QString>> openFiles_;
     std::deque<std::optional<QString>> saveFiles_;
     std::deque<std::optional<QString>> folders_;
+    std::deque<std::optional<int>> choices_;
     std::deque<std::optional<PrintRequest>> prints_;
     FileDialogRequest lastRequest_;
 };
