@@ -135,8 +135,9 @@ TEST_F(DogRules, ThePickerListsLiveOwnersInNameOrderAndPicksTheFirstContainingTh
         EXPECT_EQ(int(asked.lastChoiceLines.size()), p.lines);
         const QString id = !picked ? QString() : picked->isNew ? QStringLiteral("new") : picked->owner.number;
         EXPECT_EQ(id, QString::fromLatin1(p.id));
-        if (picked && !picked->isNew)
+        if (picked && !picked->isNew) {
             EXPECT_EQ(picked->owner.deleted, QString::fromLatin1(p.typed) == QLatin1String("Abbot"));
+        }
     }
     ScriptedPrompter asked;
     asked.answerChoice(0);
