@@ -9,6 +9,9 @@
 
 namespace {
 
+// Where a call that is not understood sends the user, after the one line that says what is wrong.
+const char* const kSeeHelp = "see quindle-cli --help, or man quindle-cli";
+
 const char* const kUsage =
     "usage: quindle-cli COMMAND [options]    (man quindle-cli tells more)\n"
     "\n"
@@ -17,7 +20,7 @@ const char* const kUsage =
     "    --order TAG                  in the order of an index tag\n"
     "    --key EXPR [--desc]          in the order of a key expression (descending with --desc)\n"
     "    --deleted                    records marked deleted too\n"
-    "  check [HOME]                   open every table of a program folder and report what is wrong\n"
+    "  check [--home] [HOME]          open every table of a program folder and report what is wrong\n"
     "  demo HOME                      make a sample program folder (refused where a secretary's data is)\n"
     "    --entries N                  entries of the sample show (120)\n"
     "    --days D                     days of the sample show (2)\n"
@@ -144,7 +147,7 @@ const char* usageText()
 
 int usageError(const QString& why)
 {
-    std::cerr << "quindle-cli: " << why.toStdString() << "\n" << kUsage;
+    std::cerr << "quindle-cli: " << why.toStdString() << "\n" << kSeeHelp << "\n";
     return 2;
 }
 

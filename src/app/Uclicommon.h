@@ -9,7 +9,8 @@
 
 class Tdmod;
 
-// Prints why and the usage text to stderr; answers 2 (a call the program does not understand).
+// Prints why and where to read the usage to stderr; answers 2 (a call the program does not
+// understand).
 int usageError(const QString& why);
 // Prints why to stderr; answers 1 (something the command could not do).
 int failed(const QString& why);

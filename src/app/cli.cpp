@@ -82,11 +82,23 @@ int dump(const QStringList& args)
     return 0;
 }
 
+// check [HOME] or check --home HOME, as every other command names its folder.
 int check(const QStringList& args)
 {
-    if (args.size() > 1)
-        return usageError(QStringLiteral("check: one program folder at most"));
-    const QString home = args.isEmpty() ? QDir::currentPath() : args.front();
+    QString home = QDir::currentPath();
+    if (!args.isEmpty() && args.front().startsWith(QLatin1String("--"))) {
+        if (args.front() != QLatin1String("--home"))
+            return usageError(QStringLiteral("check: unknown option \"%1\"").arg(args.front()));
+        if (args.size() < 2)
+            return usageError(QStringLiteral("check: --home needs a program folder"));
+        home = args.at(1);
+        if (args.size() > 2)
+            return usageError(QStringLiteral("check: unexpected \"%1\" after --home %2").arg(args.at(2), home));
+    } else if (!args.isEmpty()) {
+        home = args.front();
+        if (args.size() > 1)
+            return usageError(QStringLiteral("check: one program folder at most, \"%1\" is another").arg(args.at(1)));
+    }
     if (!QDir(home).exists()) {
         std::cerr << "quindle-cli: no such folder: " << home.toStdString() << "\n";
         return 1;

@@ -620,7 +620,9 @@ void TMailForm::ProcessClick()
     }
 
     source_->detach();
-    // The hourglass while the show is read, put aside while a question is up.
+    // The hourglass while the show is read, put aside while a question is up. A run that stops
+    // part way is not recorded as processed; running it again gives no name the show twice.
+    bool finished = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         dm_.openOwners();
@@ -631,6 +633,7 @@ void TMailForm::ProcessClick()
             return answer;
         });
         QApplication::restoreOverrideCursor();
+        finished = true;
     } catch (const dbf::DbfError& e) {
         QApplication::restoreOverrideCursor();
         if (editing())
@@ -638,11 +641,14 @@ void TMailForm::ProcessClick()
         prompter_.error(QString::fromUtf8(e.what()));
     }
     source_->attach();
-    settings.setLastMailingShow(QString::number(showNumber));
-    lastShow_->setText(QString::number(showNumber));
+    if (finished) {
+        settings.setLastMailingShow(QString::number(showNumber));
+        lastShow_->setText(QString::number(showNumber));
+    }
     putBack();
     resetStoredViews();
     OrderClick("NAME");
     afterTableChange();
-    prompter_.information(QStringLiteral("All Done!"));
+    if (finished)
+        prompter_.information(QStringLiteral("All Done!"));
 }

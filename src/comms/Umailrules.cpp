@@ -3,6 +3,10 @@
 #include "data/engine/Ucodepage.h"
 #include "data/engine/Udbf.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 const char* const kOwnerDetails[] = {"address", "city", "state", "zip", "country", "phone", "email"};
@@ -40,6 +44,14 @@ void copyOwnerDetails(dbf::TTzDbf& mail, const dbf::TTzDbf& owners, int ownerRec
         return;
     for (const char* name : kOwnerDetails)
         mail.SetString(name, owners.Peek(owners.FieldNo(name), ownerRec));
+}
+
+// Whether a lastshow names the show already ("12, 15" holds 15, not 1 or 5).
+bool holdsShow(const QString& lastShow, int showNumber)
+{
+    const QString wanted = QString::number(showNumber);
+    const QStringList shows = lastShow.split(QLatin1Char(','));
+    return std::any_of(shows.cbegin(), shows.cend(), [&wanted](const QString& s) { return s.trimmed() == wanted; });
 }
 
 // Puts the table back on a record, or on its first when that one is gone.
@@ -134,7 +146,7 @@ MailingRun processShowIntoMailingList(dbf::TTzDbf& mail, const dbf::TTzDbf& owne
         const bool repeated = !first && key == previousKey;
         const int ownerRec = ownerRecord(owners, entries);
         if (mail.FindExact(key)) {
-            if (!repeated) {
+            if (!repeated && !holdsShow(field(mail, "lastshow"), showNumber)) {
                 QString text = appendedLastShow(field(mail, "lastshow"), showNumber);
                 if (text.size() > kLastShowWidth && crunch) {
                     if (const std::optional<QString> answer = crunch(text))

@@ -51,8 +51,9 @@ using CrunchLastShow = std::function<std::optional<QString>(const QString& tooLo
 
 // Visits every entry of the show (marked deleted too) from its first record in its current
 // order. A name ("upper(last + first)" as stored) already on the list gets the show appended
-// to lastshow, once for each run of consecutive entries of that name; a name not on the list is
-// appended with the show as its lastshow. Either way the owner's address, city, state, zip,
+// to lastshow unless its lastshow names the show already, so a second entry of the name or a
+// rerun of the show adds nothing twice; a name not on the list is appended with the show as
+// its lastshow. Either way the owner's address, city, state, zip,
 // country, phone and e-mail are copied onto the list when the entry's owner_id is in the
 // owners table (left as they are otherwise). The mailing list loses its filter and ends ordered
 // by NAME on its first record; the entries end on the record and the owners keep the order

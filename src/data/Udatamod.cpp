@@ -46,8 +46,23 @@ void Tdmod::attachEvents()
         t->SetDurable(true);
     for (dbf::TTzDbf* t : {&Dogs, &Owners})
         t->BeforePost = [](dbf::TTzDbf& table) { table.SetDate("modified", dateToField(today()).toStdString()); };
+    // Entries of every show and the dog master name owners by number, judge assignments name
+    // judges: before Pack or Remove All takes numbers away, the highest is kept.
+    Owners.BeforeRemove = [this](dbf::TTzDbf& owners) { keepHighestNumber(owners, GenDefs::Numbered::Owner); };
+    Judges.BeforeRemove = [this](dbf::TTzDbf& judges) { keepHighestNumber(judges, GenDefs::Numbered::Judge); };
     TzDbf1.BeforePost = [this](dbf::TTzDbf& entries) { noteEntryKeys(entries); };
     TzDbf1.AfterPost = [this](dbf::TTzDbf& entries) { entryPosted(entries); };
+}
+
+void Tdmod::keepHighestNumber(const dbf::TTzDbf& table, GenDefs::Numbered kind)
+{
+    const bool owners = kind == GenDefs::Numbered::Owner;
+    const int onFile = highestNumberIn(table, owners ? "owner_id" : "judgenum");
+    const GenDefs ini = settings();
+    if (onFile > ini.highestNumberGiven(kind) && !ini.setHighestNumberGiven(kind, onFile))
+        throw dbf::DbfError(table.DbfFileName(),
+                            "nothing was removed: the highest " + std::string(owners ? "owner" : "judge")
+                                + " number could not be kept in " + QFile::encodeName(ini.ini().path()).toStdString());
 }
 
 // --- Result rows follow their entry ------------------------------------------------------------
@@ -502,11 +517,11 @@ QString Tdmod::breedShortName(const QString& breed)
 QString Tdmod::nextOwnerNumber()
 {
     openOwners();
-    return nextNumberIn(Owners, "owner_id");
+    return nextNumberIn(Owners, "owner_id", settings().highestNumberGiven(GenDefs::Numbered::Owner));
 }
 
 QString Tdmod::nextJudgeNumber()
 {
     openJudges();
-    return nextNumberIn(Judges, "judgenum");
+    return nextNumberIn(Judges, "judgenum", settings().highestNumberGiven(GenDefs::Numbered::Judge));
 }

@@ -160,6 +160,9 @@ private:
     void openCatalogueTable(dbf::TTzDbf& table, const tables::TableDef& def, const QString& showNumberText);
     void reportOpen(const dbf::TTzDbf& table);
     void attachEvents();
+    // Keeps the table's highest number in the settings before its records go; throws
+    // dbf::DbfError, so that nothing goes, when it cannot.
+    void keepHighestNumber(const dbf::TTzDbf& table, GenDefs::Numbered kind);
     void noteEntryKeys(const dbf::TTzDbf& entries);
     void entryPosted(const dbf::TTzDbf& entries);
     void moveHeldResultRows();

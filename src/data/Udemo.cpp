@@ -615,7 +615,7 @@ std::vector<Judge> addJudges(Tdmod& dm, Dice& dice, std::set<QString>& names)
 int addShowDates(Tdmod& dm, const Offer& offer, const QDate& day1)
 {
     dm.openShowDates();
-    const int number = nextNumberIn(dm.ShowDates, "show_num").toInt();
+    const int number = highestNumberIn(dm.ShowDates, "show_num") + 1;
     dm.ShowDates.Append();
     dm.ShowDates.SetInteger("show_num", number);
     dm.ShowDates.SetInteger("num_days", offer.days);

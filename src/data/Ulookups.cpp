@@ -49,13 +49,18 @@ QString breedShortNameIn(const dbf::TTzDbf& breeds, const QString& breed)
     return breed;
 }
 
-QString nextNumberIn(const dbf::TTzDbf& table, const char* field)
+int highestNumberIn(const dbf::TTzDbf& table, const char* field)
 {
     const int no = table.FieldNo(field);
     int largest = 0;
     for (int rec = 1; rec <= table.RecordCount(); ++rec)
         largest = std::max(largest, QString::fromStdString(table.Peek(no, rec)).trimmed().toInt());
-    return showNumberText(largest + 1);
+    return largest;
+}
+
+QString nextNumberIn(const dbf::TTzDbf& table, const char* field, int highestGiven)
+{
+    return showNumberText(std::max(highestNumberIn(table, field), highestGiven) + 1);
 }
 
 QString dogTitleLineIn(const dbf::TTzDbf& entries, int recNo)

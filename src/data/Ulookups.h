@@ -16,8 +16,11 @@ class Prompter;
 QString ownerNameIn(const dbf::TTzDbf& owners, const QString& ownerNumber);
 // The breed's short name (blank when it has none); the breed unchanged when it is unknown.
 QString breedShortNameIn(const dbf::TTzDbf& breeds, const QString& breed);
-// The largest number in a field over every record (deleted ones too), plus 1, as 5 digits.
-QString nextNumberIn(const dbf::TTzDbf& table, const char* field);
+// The largest number in a field over every record (deleted ones too); 0 for an empty table.
+int highestNumberIn(const dbf::TTzDbf& table, const char* field);
+// The larger of that and the highest number given before (kept while the records that held it
+// were packed or removed), plus 1, as 5 digits.
+QString nextNumberIn(const dbf::TTzDbf& table, const char* field, int highestGiven);
 // Title prefix, registered name and title suffix of an entry: "CH Rex, RE".
 QString dogTitleLineIn(const dbf::TTzDbf& entries, int recNo);
 // The judge of a class run from the assignments and the judges; "Unknown Judge " + key when

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -259,6 +260,12 @@ const QString kSecretary = QStringLiteral("SecretaryInfo");
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kRecap = QStringLiteral("Recap");
 const QString kFolders = QStringLiteral("Folders");
+const QString kNumbers = QStringLiteral("Numbers");
+
+QString highestNumberKey(GenDefs::Numbered kind)
+{
+    return kind == GenDefs::Numbered::Owner ? QStringLiteral("HighestOwner") : QStringLiteral("HighestJudge");
+}
 }  // namespace
 
 QString GenDefs::lastOpenedShow() const
@@ -442,6 +449,16 @@ QString GenDefs::lastSaveFolder() const
 bool GenDefs::setLastSaveFolder(const QString& folder) const
 {
     return ini_.writeString(kFolders, QStringLiteral("LastSaveFolder"), folder);
+}
+
+int GenDefs::highestNumberGiven(Numbered kind) const
+{
+    return std::max(0, ini_.readInteger(kNumbers, highestNumberKey(kind), 0));
+}
+
+bool GenDefs::setHighestNumberGiven(Numbered kind, int number) const
+{
+    return ini_.writeInteger(kNumbers, highestNumberKey(kind), number);
 }
 
 QString saveDialogFolder(const GenDefs& settings)

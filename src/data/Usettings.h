@@ -130,6 +130,12 @@ public:
     QString lastSaveFolder() const;
     bool setLastSaveFolder(const QString& folder) const;
 
+    // The highest owner or judge number ever given, kept when Pack or Remove All takes away the
+    // records that held it, so that no number is given twice; 0 while none is kept.
+    enum class Numbered { Owner, Judge };
+    int highestNumberGiven(Numbered kind) const;
+    bool setHighestNumberGiven(Numbered kind, int number) const;
+
 private:
     IniFile ini_;
 };

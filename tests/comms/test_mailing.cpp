@@ -100,7 +100,8 @@ TEST(MailingList, ProcessingAddsEachExhibitorOnceAndAgainAddsNoRecords)
     EXPECT_EQ(again.added, 0);
     const auto twice = mailingRecords(f.dm.Mail);
     ASSERT_EQ(twice.size(), 4u) << "no duplicates";
-    EXPECT_EQ(twice.at(QStringLiteral("Ann Baker")).first, QStringLiteral("1, 1"));
+    EXPECT_EQ(twice.at(QStringLiteral("Ann Baker")).first, QStringLiteral("1")) << "a name holding the show gets it once";
+    EXPECT_EQ(twice.at(QStringLiteral("Cy Adams")).first, QStringLiteral("1"));
     EXPECT_EQ(f.dm.Mail.CurrentTag(), "NAME");
 }
 
@@ -243,6 +244,45 @@ TEST(MailingWindow, ProcessesAnotherShowFileAndReopensTheOpenOne)
     form.ProcessClick();
     EXPECT_TRUE(f.dm.TzDbf1.Active());
     EXPECT_EQ(f.prompter.count(QStringLiteral("All Done!")), 1);
+}
+
+// A run that stops part way (here the secretary's shortened lastshow holds a character the
+// table cannot) is not a processed show: no "All Done!", LastShow stays, and the rerun that
+// follows gives no name the show twice.
+TEST(MailingWindow, ARunThatFailsIsNotRecordedAndItsRerunAddsNothingTwice)
+{
+    ShowFixture f(mailingShow(15));
+    f.dm.settings().setLastMailingShow(QStringLiteral("12"));
+    f.dm.openMail();
+    addMailRecord(f.dm.Mail, "Ann", "Baker", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10", false);
+    f.dm.TzDbf1.SetOrderToTag("NAME");
+    TMailForm form(f.dm, f.prompter);
+    ASSERT_TRUE(form.activate());
+
+    f.prompter.answerMessage(QLatin1Char('Y'));
+    f.prompter.answerInput(QStringLiteral("9, 10, 15 \u2713"));
+    form.processButton()->click();
+    ASSERT_EQ(f.prompter.count(kCrunchPrompt), 1);
+    EXPECT_EQ(f.prompter.count(QStringLiteral("All Done!")), 0);
+    EXPECT_EQ(f.dm.settings().lastMailingShow(), QStringLiteral("12"));
+    EXPECT_EQ(form.lastProcessedText(), QStringLiteral("12"));
+    EXPECT_EQ(mailingRecords(f.dm.Mail).at(QStringLiteral("Cy Adams")).first, QStringLiteral("15"))
+        << "Cy Adams, first by name, went on the list before the run stopped";
+    EXPECT_TRUE(f.dm.TzDbf1.Active());
+
+    f.prompter.clear();
+    f.prompter.answerMessage(QLatin1Char('Y'));
+    f.prompter.answerInput(QStringLiteral("9, 10, 15"));
+    form.processButton()->click();
+    EXPECT_EQ(f.prompter.count(kProcessedAlreadyQuestion), 0);
+    EXPECT_EQ(f.prompter.count(QStringLiteral("All Done!")), 1);
+    EXPECT_EQ(f.dm.settings().lastMailingShow(), QStringLiteral("15"));
+    const auto records = mailingRecords(f.dm.Mail);
+    ASSERT_EQ(records.size(), 4u) << "no name twice on the list";
+    EXPECT_EQ(records.at(QStringLiteral("Cy Adams")).first, QStringLiteral("15"));
+    EXPECT_EQ(records.at(QStringLiteral("Ann Baker")).first, QStringLiteral("9, 10, 15"));
+    EXPECT_EQ(records.at(QStringLiteral("Zoë O'Núñez")).first, QStringLiteral("15"));
+    EXPECT_TRUE(f.prompter.allAnswersUsed());
 }
 
 TEST(MailingWindow, StoredViewsFilterAndToggleStoredCounts)

@@ -1,5 +1,9 @@
 #include "ShowFixture.h"
 #include "data/Udatamod.h"
+#include "data/engine/Udbf.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,73 @@ TEST(Lookups, NextJudgeNumberOfAnEmptyTableIsOne)
     ShowFixture f;
     EXPECT_EQ(f.dm.nextJudgeNumber(), QStringLiteral("00001"));
     EXPECT_EQ(f.dm.nextOwnerNumber(), QStringLiteral("00001"));
+}
+
+// Pack and Remove All take records away; their numbers must not come back, or every show whose
+// entries or judge assignments name one would print the newcomer in its place.
+TEST(Lookups, OwnerAndJudgeNumbersAreNeverGivenTwice)
+{
+    struct Kind {
+        const char* what;
+        dbf::TTzDbf Tdmod::*table;
+        const char* field;
+        QString (Tdmod::*next)();
+        const char* key;  // where gendefs.ini keeps the highest number given
+    };
+    const Kind kinds[] = {{"owners", &Tdmod::Owners, "owner_id", &Tdmod::nextOwnerNumber, "HighestOwner"},
+                          {"judges", &Tdmod::Judges, "judgenum", &Tdmod::nextJudgeNumber, "HighestJudge"}};
+    const auto addThree = [](Tdmod& dm, const Kind& k) {
+        for (int i = 0; i < 3; ++i) {
+            const QString number = (dm.*k.next)();
+            dbf::TTzDbf& t = dm.*k.table;
+            t.Append();
+            t.SetString(k.field, number.toStdString());
+            t.SetString("last", "Doe");
+            t.Post();
+        }
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        {
+            // Pack takes the highest, deleted, record away; Remove All takes every record.
+            for (const bool zap : {false, true}) {
+                ShowFixture f;
+                addThree(f.dm, k);
+                dbf::TTzDbf& t = f.dm.*k.table;
+                ASSERT_TRUE(t.Go(3));
+                t.DeleteRec();
+                zap ? t.Zap() : t.Pack();
+                EXPECT_EQ(t.RecordCount(), zap ? 0 : 2);
+                EXPECT_EQ((f.dm.*k.next)(), QStringLiteral("00004")) << (zap ? "Zap" : "Pack");
+                EXPECT_EQ(f.home.settings().ini().readInteger(QStringLiteral("Numbers"), QString::fromLatin1(k.key), 0), 3);
+            }
+        }
+        {
+            // The larger of the kept number and the highest on file wins.
+            ShowFixture f;
+            addThree(f.dm, k);
+            const IniFile ini = f.home.settings().ini();
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("Numbers"), QString::fromLatin1(k.key), 41));
+            EXPECT_EQ((f.dm.*k.next)(), QStringLiteral("00042"));
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("Numbers"), QString::fromLatin1(k.key), 2));
+            EXPECT_EQ((f.dm.*k.next)(), QStringLiteral("00004"));
+        }
+        {
+            // When the number cannot be kept, nothing is taken away.
+            ShowFixture f;
+            addThree(f.dm, k);
+            dbf::TTzDbf& t = f.dm.*k.table;
+            ASSERT_TRUE(t.Go(3));
+            t.DeleteRec();
+            const QString settingsFile = f.home.folders().settingsFile();
+            QFile::remove(settingsFile);
+            ASSERT_TRUE(QDir().mkpath(settingsFile));  // a folder where the file belongs
+            EXPECT_THROW(t.Pack(), dbf::DbfError);
+            EXPECT_THROW(t.Zap(), dbf::DbfError);
+            EXPECT_EQ(t.RecordCount(), 3);
+            EXPECT_EQ((f.dm.*k.next)(), QStringLiteral("00004"));
+        }
+    }
 }
 
 TEST(Lookups, BreedShortNames)

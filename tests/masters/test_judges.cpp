@@ -370,7 +370,8 @@ TEST_F(JudgesWindow, PackRemovesTheDeletedJudgesOnlyWhenAsked)
     EXPECT_EQ(current("last"), QStringLiteral("Adams"));  // first by name
     EXPECT_EQ(form.statusText(1), QStringLiteral("Rec #     3 /     4"));
     EXPECT_EQ(form.gridModel()->rowCount(), 4);
-    EXPECT_EQ(dm.nextJudgeNumber(), QStringLiteral("00005"));
+    // The packed judge's number is never given again.
+    EXPECT_EQ(dm.nextJudgeNumber(), QStringLiteral("00006"));
 }
 
 TEST_F(JudgesWindow, RemoveAllEmptiesTheTableOnlyOnYes)
@@ -392,7 +393,8 @@ TEST_F(JudgesWindow, RemoveAllEmptiesTheTableOnlyOnYes)
     EXPECT_EQ(form.gridModel()->rowCount(), 0);
     EXPECT_EQ(form.statusText(1), QStringLiteral("Rec #     0 /     0"));
     EXPECT_EQ(prompter.shown().size(), 2u);
-    EXPECT_EQ(dm.nextJudgeNumber(), QStringLiteral("00001"));
+    // Numbering goes on after the removed judges: earlier shows still name them.
+    EXPECT_EQ(dm.nextJudgeNumber(), QStringLiteral("00006"));
 }
 
 TEST_F(JudgesWindow, TheAddressListLeavesOutDeletedJudgesInTheCurrentOrder)

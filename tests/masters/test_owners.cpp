@@ -285,8 +285,8 @@ TEST_F(OwnersWindow, PackRemovesTheDeletedOwnersOnlyWhenAsked)
     EXPECT_EQ(current("owner_id"), QStringLiteral("00001"));  // first by name
     EXPECT_EQ(form.statusText(1), QStringLiteral("Rec #     1 /     6"));
     EXPECT_EQ(form.gridModel()->rowCount(), 6);
-    // Its number is free again.
-    EXPECT_EQ(dm.nextOwnerNumber(), QStringLiteral("00007"));
+    // Its number is never given again: entries of earlier shows still name it.
+    EXPECT_EQ(dm.nextOwnerNumber(), QStringLiteral("00008"));
 }
 
 TEST_F(OwnersWindow, RemoveAllAsksAboutTheDogMasterToo)
@@ -320,6 +320,8 @@ TEST_F(OwnersWindow, RemoveAllAsksAboutTheDogMasterToo)
         EXPECT_EQ(form.gridModel()->rowCount(), c.ownersLeft);
         const int recNo = c.ownersLeft > 0 ? 1 : 0;
         EXPECT_EQ(form.statusText(1), QStringLiteral("Rec # %1 / %2").arg(recNo, 5).arg(c.ownersLeft, 5));
+        // The removed owners' numbers stay given: dogs and earlier entries may still name them.
+        EXPECT_EQ(local.dm.nextOwnerNumber(), QStringLiteral("00008")) << c.answers.toStdString();
     }
 }
 

@@ -1954,6 +1954,8 @@ void TTzDbf::Zap()
 {
     ensureBrowse();
     requireWindows1252();
+    if (BeforeRemove)
+        BeforeRemove(*this);
     writeWhole(fileName_, 0, {});
     pending_.clear();
     forgetJournal();  // written for the file just replaced
@@ -1984,6 +1986,8 @@ void TTzDbf::Pack()
         First();
         return;
     }
+    if (BeforeRemove)
+        BeforeRemove(*this);
     writeWhole(fileName_, keptCount, kept);
     pending_.clear();
     forgetJournal();  // written for the file just replaced

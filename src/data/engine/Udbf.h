@@ -250,6 +250,9 @@ public:
 
     Event BeforePost;
     Event AfterPost;
+    // Runs before Zap, or Pack with records to remove, takes records out of the file; what it
+    // throws stops the removal with the table as it was.
+    Event BeforeRemove;
     Event AfterScroll;
     Event OnStateChange;
 
