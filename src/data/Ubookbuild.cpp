@@ -100,12 +100,11 @@ QString listableTeamNumber(Tdmod& dm, const dbf::TTzDbf& table, int day, const Q
     return team;
 }
 
-int buildJudgesBookRows(Tdmod& dm, int day, const QString& classKey, bool shortBreedNames, bool withResults)
+std::vector<ClassRunEntry> classRunEntries(const dbf::TTzDbf& entries, int day, const QString& classKey)
 {
-    const dbf::TTzDbf& entries = dm.TzDbf1;
     const QString wanted = classKey.trimmed();
     const std::vector<int> positions = codes::classFieldPositionsOfDay(day);
-    int rows = 0;
+    std::vector<ClassRunEntry> found;
     for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
         if (entries.Peek(0, rec) == "*")
             continue;
@@ -114,9 +113,18 @@ int buildJudgesBookRows(Tdmod& dm, int day, const QString& classKey, bool shortB
                 continue;
             const auto field = codes::parseClassField(codes::classFieldName(position));
             if (codes::classKey(field->classCode, field->run) == wanted)
-                addRow(dm, day, wanted, field->division, rec, shortBreedNames, withResults, rows);
+                found.push_back({rec, field->division});
         }
     }
+    return found;
+}
+
+int buildJudgesBookRows(Tdmod& dm, int day, const QString& classKey, bool shortBreedNames, bool withResults)
+{
+    const QString wanted = classKey.trimmed();
+    int rows = 0;
+    for (const ClassRunEntry& e : classRunEntries(dm.TzDbf1, day, wanted))
+        addRow(dm, day, wanted, e.division, e.recNo, shortBreedNames, withResults, rows);
     dm.vRallybk.FlushDbf();
     dm.vRallybk.SetOrderToTag("report");
     dm.vRallybk.First();

@@ -8,11 +8,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace dbf {
 class TTzDbf;
 }
 class Tdmod;
+
+// An entry of a class run: its record and the division letter of its class field (a blank
+// for a class without divisions).
+struct ClassRunEntry {
+    int recNo = 0;
+    QChar division;
+};
+// The entries not marked deleted that are entered in a class run of a day (class key without
+// division, "L1R2"), in record order.
+std::vector<ClassRunEntry> classRunEntries(const dbf::TTzDbf& entries, int day, const QString& classKey);
 
 // Adds the rows of one class run of one day (class key "L1R2") from the open show's entries
 // to dm.vRallybk, which the caller has opened (and so emptied). With results, the caller has

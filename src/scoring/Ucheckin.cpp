@@ -1,6 +1,7 @@
 #include "scoring/Ucheckin.h"
 
 #include "comms/list/Ulisting.h"
+#include "data/Ubookbuild.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
@@ -46,27 +47,18 @@ std::vector<CheckInRow> checkInList(Tdmod& dm, int day, const QString& classKey)
         CheckInRow row;
     };
     std::vector<Listed> listed;
-    const std::vector<int> positions = codes::classFieldPositionsOfDay(day);
-    for (int rec = 1; rec <= entries.RecordCount(); ++rec) {
-        if (entries.Peek(0, rec) == "*")
-            continue;
-        for (int position : positions) {
-            if (!entries.PeekLogical(position, rec))
-                continue;
-            const auto field = codes::parseClassField(codes::classFieldName(position));
-            if (codes::classKey(field->classCode, field->run) != key)
-                continue;
-            CheckInRow row;
-            row.recNo = rec;
-            row.team = peek(entries, Team, rec).trimmed();
-            row.callName = peek(entries, CallName, rec).trimmed();
-            row.breed = peek(entries, Breed, rec).trimmed();
-            row.owner = (peek(entries, First, rec).trimmed() + QLatin1Char(' ') + peek(entries, Last, rec).trimmed()).trimmed();
-            row.reg = peek(entries, Reg, rec).trimmed();
-            row.division = field->division.isSpace() ? QString() : QString(field->division);
-            row.mark = checkin::markIn(marks, day, key, dogOf(row));
-            listed.push_back({peek(entries, Team, rec) + QStringLiteral("%1").arg(rec, 5), row});
-        }
+    for (const ClassRunEntry& e : classRunEntries(entries, day, key)) {
+        const int rec = e.recNo;
+        CheckInRow row;
+        row.recNo = rec;
+        row.team = peek(entries, Team, rec).trimmed();
+        row.callName = peek(entries, CallName, rec).trimmed();
+        row.breed = peek(entries, Breed, rec).trimmed();
+        row.owner = (peek(entries, First, rec).trimmed() + QLatin1Char(' ') + peek(entries, Last, rec).trimmed()).trimmed();
+        row.reg = peek(entries, Reg, rec).trimmed();
+        row.division = e.division.isSpace() ? QString() : QString(e.division);
+        row.mark = checkin::markIn(marks, day, key, dogOf(row));
+        listed.push_back({peek(entries, Team, rec) + QStringLiteral("%1").arg(rec, 5), row});
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.order < b.order; });
     std::vector<CheckInRow> rows;
