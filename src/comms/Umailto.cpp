@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QStandardPaths>
 
@@ -25,6 +26,9 @@ QString emailAddressProblem(const QString& address)
     if (address.startsWith(QLatin1Char('-')))
         return QStringLiteral("it begins with \"-\"");
     for (const QChar c : address) {
+        if (c == QLatin1Char('\''))
+            return QStringLiteral("an apostrophe does not reach every mail program intact: type this address "
+                                  "into the mail program yourself");
         if (c.isSpace())
             return QStringLiteral("it holds a blank");
         if (isControl(c))
@@ -49,12 +53,23 @@ QString emailAddressProblem(const QString& address)
     return QString();
 }
 
+QStringList emailAddressesIn(const QString& field)
+{
+    QStringList addresses;
+    for (const QString& piece : field.split(QRegularExpression(QStringLiteral("[;,]"))))
+        if (const QString address = piece.trimmed(); !address.isEmpty())
+            addresses << address;
+    return addresses;
+}
+
 QString mailtoAddress(const MailMessage& message)
 {
     QString body = message.body;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QString url = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(message.to, "@"))
-                  + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(message.subject));
+    QStringList recipients;
+    for (const QString& address : message.to)
+        recipients << QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
+    QString url = QStringLiteral("mailto:") + recipients.join(QLatin1Char(',')) + QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(message.subject));
     if (!body.isEmpty())
         url += QStringLiteral("&body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
     return url;
@@ -71,7 +86,18 @@ QStringList mailArguments(const MailMessage& message, bool attach)
 
 QString refusedAddressText(const QString& address, const QString& problem)
 {
-    return QStringLiteral("\"%1\" is not an e-mail address (%2) - nothing was sent.").arg(address, problem);
+    return QStringLiteral("The address \"%1\" cannot be used (%2) - nothing was sent.").arg(address, problem);
+}
+
+QString noAddressUsableText(const QStringList& refused)
+{
+    return QStringLiteral("None of the addresses can be used - nothing was sent: %1.").arg(refused.join(QStringLiteral("; ")));
+}
+
+QString leftOutAddressesText(const QStringList& sentTo, const QStringList& refused)
+{
+    return QStringLiteral("The e-mail goes to %1 only. Left out: %2.")
+        .arg(sentTo.join(QStringLiteral(", ")), refused.join(QStringLiteral("; ")));
 }
 
 QString mailNotInstalledText()
@@ -121,10 +147,15 @@ MailHandOff::~MailHandOff()
 
 bool MailHandOff::send(const MailMessage& message)
 {
-    if (const QString problem = emailAddressProblem(message.to); !problem.isEmpty()) {
-        prompter_.information(refusedAddressText(message.to, problem));
+    if (message.to.isEmpty()) {
+        prompter_.information(refusedAddressText(QString(), emailAddressProblem(QString())));
         return false;
     }
+    for (const QString& address : message.to)
+        if (const QString problem = emailAddressProblem(address); !problem.isEmpty()) {
+            prompter_.information(refusedAddressText(address, problem));
+            return false;
+        }
     return start(message, true);
 }
 

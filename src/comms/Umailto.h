@@ -15,7 +15,7 @@
 class Prompter;
 
 struct MailMessage {
-    QString to;          // one address
+    QStringList to;      // the recipients' addresses
     QString subject;
     QString body;        // lines ended by '\n'
     QString attachment;  // a file to attach; empty for none
@@ -24,10 +24,16 @@ struct MailMessage {
 // Why text is not an e-mail address xdg-email can be given safely (empty when it is one):
 // exactly one "@" with something on both sides, no blanks or control characters, none of
 // "<>()[],;:\"\\", not beginning with "-" (it would be read as an option) and a domain of
-// dot-separated names.
+// dot-separated names. An apostrophe is refused too, though addresses may hold one: xdg-email
+// hands the recipients to Thunderbird inside single quotes of its own, where one more breaks
+// the field.
 QString emailAddressProblem(const QString& address);
 
-// The message as a mailto: address (RFC 6068): the recipient, then the subject and the body
+// The addresses an e-mail field holds: the pieces between semicolons and commas, trimmed, so
+// "ann@x.org; bob@y.org" gives both. Each piece is checked on its own.
+QStringList emailAddressesIn(const QString& field);
+
+// The message as a mailto: address (RFC 6068): the recipients separated by commas, then the subject and the body
 // (when there is one, its lines ended by CR LF) percent-encoded as UTF-8. xdg-email hands an
 // address given this way to the mail program as it is; text given to its --subject and --body
 // goes through the shell's echo first, which reads backslashes as escapes.
@@ -40,6 +46,10 @@ inline const QString kMailProgram = QStringLiteral("xdg-email");
 
 // The texts the hand-off tells the user.
 QString refusedAddressText(const QString& address, const QString& problem);
+// Every one of a field's addresses refused ("\"x\" (why)" each).
+QString noAddressUsableText(const QStringList& refused);
+// Some of a field's addresses refused ("\"x\" (why)" each): the message goes to the others.
+QString leftOutAddressesText(const QStringList& sentTo, const QStringList& refused);
 QString mailNotInstalledText();
 QString mailNotStartedText(const QString& why);
 QString mailFailedText(int exitCode);
@@ -57,7 +67,7 @@ public:
     MailHandOff(const MailHandOff&) = delete;
     MailHandOff& operator=(const MailHandOff&) = delete;
 
-    // False, after telling why, when the address is refused or xdg-email cannot be started;
+    // False, after telling why, when there is no recipient, one is refused, or xdg-email cannot be started;
     // nothing is started then.
     bool send(const MailMessage& message);
 

@@ -244,16 +244,28 @@ bool sendConfirmation(Tdmod& dm, int recNo, const QString& text, Prompter& promp
         prompter.information(kOwnerNotFoundText);
         return false;
     }
-    MailMessage message;
-    message.to = rtrim(peek(dm.Owners, "email", ownerRec));
-    if (message.to.trimmed().isEmpty()) {
+    const QStringList addresses = emailAddressesIn(rtrim(peek(dm.Owners, "email", ownerRec)));
+    if (addresses.isEmpty()) {
         prompter.information(kNoOwnerEmailText);
         return false;
     }
-    if (const QString problem = emailAddressProblem(message.to); !problem.isEmpty()) {
-        prompter.information(refusedAddressText(message.to, problem));
+    // The field may hold more than one address: the message goes to every one that can be used.
+    MailMessage message;
+    QStringList refused;
+    for (const QString& address : addresses) {
+        if (const QString problem = emailAddressProblem(address); problem.isEmpty())
+            message.to << address;
+        else
+            refused << QStringLiteral("\"%1\" (%2)").arg(address, problem);
+    }
+    if (message.to.isEmpty()) {
+        prompter.information(addresses.size() == 1
+                                 ? refusedAddressText(addresses.front(), emailAddressProblem(addresses.front()))
+                                 : noAddressUsableText(refused));
         return false;
     }
+    if (!refused.isEmpty())
+        prompter.information(leftOutAddressesText(message.to, refused));
     message.subject = QStringLiteral("Quindle Entry Confirmation - ") + s.club;
     message.body = confirmationBody(text);
 

@@ -381,7 +381,7 @@ TEST_F(ConfirmationNotes, AtMostFourNotesAreGathered)
 
 TEST(MailAddress, OnlyAddressesAreTaken)
 {
-    for (const char* good : {"ann@example.org", "ann.smith+dogs@mail.example.co.uk", "o'brien@example.org",
+    for (const char* good : {"ann@example.org", "ann.smith+dogs@mail.example.co.uk", "o_brien&co@example.org",
                              "zo\u00eb@b\u00fccher.example"}) {
         SCOPED_TRACE(good);
         EXPECT_EQ(emailAddressProblem(QString::fromUtf8(good)).toStdString(), "");
@@ -390,9 +390,28 @@ TEST(MailAddress, OnlyAddressesAreTaken)
                             "-oProxyCommand=x@example.org", "--attach=/etc/passwd@x.org", "ann@example.org\n",
                             "ann@exa\tmple.org", "mailto:ann@example.org", "ann@example.org;bob@example.org",
                             "\"ann\"@example.org", "<ann@example.org>", "ann@example..org", "ann@-example.org",
-                            "ann@example.org?cc=eve@evil.org", "ann@exam$ple.org"}) {
+                            "ann@example.org?cc=eve@evil.org", "ann@exam$ple.org", "o'brien@example.org"}) {
         SCOPED_TRACE(bad);
         EXPECT_NE(emailAddressProblem(QString::fromUtf8(bad)).toStdString(), "");
+    }
+}
+
+TEST(MailAddress, AFieldMayHoldSeveralAddresses)
+{
+    const struct {
+        const char* field;
+        QStringList addresses;
+    } cases[] = {
+        {"ann@example.org", {"ann@example.org"}},
+        {"  ann@example.org  ", {"ann@example.org"}},
+        {"ann@example.org; bob@example.org", {"ann@example.org", "bob@example.org"}},
+        {"ann@example.org,bob@example.org;;  ,", {"ann@example.org", "bob@example.org"}},
+        {"Ann Smith <ann@example.org>", {"Ann Smith <ann@example.org>"}},
+        {"  ;  ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(shown(emailAddressesIn(QString::fromUtf8(c.field))), shown(c.addresses));
     }
 }
 
@@ -413,7 +432,7 @@ QMap<QString, QString> mailtoParts(const QString& mailto)
 
 TEST(MailAddress, TheMessageTravelsAsOneEncodedMailtoAddress)
 {
-    MailMessage m{QStringLiteral("ann@example.org"), QStringLiteral("Subject & more"), QStringLiteral("a\\b\n\u00fc\n"),
+    MailMessage m{QStringList{QStringLiteral("ann@example.org")}, QStringLiteral("Subject & more"), QStringLiteral("a\\b\n\u00fc\n"),
                   QStringLiteral("/tmp/x.pdf")};
     const QString url = QStringLiteral("mailto:ann@example.org?subject=Subject%20%26%20more&body=a%5Cb%0D%0A%C3%BC%0D%0A");
     EXPECT_EQ(mailtoAddress(m), url);
@@ -422,6 +441,10 @@ TEST(MailAddress, TheMessageTravelsAsOneEncodedMailtoAddress)
     m.body.clear();
     m.attachment.clear();
     EXPECT_EQ(shown(mailArguments(m, true)), shown(QStringList{"--utf8", "mailto:ann@example.org?subject=Subject%20%26%20more"}));
+    // Several recipients, separated by commas; each one's own characters encoded.
+    m.to = QStringList{QStringLiteral("ann@example.org"), QStringLiteral("o_brien+dogs&co@example.org")};
+    EXPECT_EQ(mailtoAddress(m),
+              QStringLiteral("mailto:ann@example.org,o_brien%2Bdogs%26co@example.org?subject=Subject%20%26%20more"));
 }
 
 TEST(MailBody, LinesAreRightTrimmedAndEndedByALineFeed)
@@ -568,7 +591,7 @@ TEST_F(Sending, EveryArgumentArrivesIntact)
     setField(f.dm.TzDbf1, 1, "first", QStringLiteral("Zo\u00eb \"Bo\""));
     setField(f.dm.TzDbf1, 1, "last", QStringLiteral("O'Brien; $(id) & `id`"));
     setField(f.dm.TzDbf1, 1, "dog", QStringLiteral("{Rex} \\par C:\\temp $HOME"));
-    setField(f.dm.Owners, 1, "email", QStringLiteral("o'brien+dogs@example.org"));
+    setField(f.dm.Owners, 1, "email", QStringLiteral("o_brien+dogs&co@example.org"));
     open();
 
     QTextEdit* text = form->textArea();
@@ -593,7 +616,7 @@ TEST_F(Sending, EveryArgumentArrivesIntact)
     EXPECT_EQ(calls[0][1], QStringLiteral("--attach"));
     const QString pdf = calls[0][2];
     const QMap<QString, QString> parts = mailtoParts(calls[0][3]);
-    EXPECT_EQ(parts.value(QStringLiteral("to")), QStringLiteral("o'brien+dogs@example.org"));
+    EXPECT_EQ(parts.value(QStringLiteral("to")), QStringLiteral("o_brien+dogs&co@example.org"));
     EXPECT_EQ(parts.value(QStringLiteral("subject")), QStringLiteral("Quindle Entry Confirmation - ") + club);
     EXPECT_EQ(parts.value(QStringLiteral("body")), QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     EXPECT_TRUE(f.prompter.texts().isEmpty()) << f.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -641,8 +664,13 @@ TEST_F(Sending, WhatStopsASendIsToldAndStartsNothing)
         {"an address read as an option",
          [this] { setField(f.dm.Owners, 1, "email", QStringLiteral("-oProxyCommand=x@example.org")); },
          refusedAddressText(QStringLiteral("-oProxyCommand=x@example.org"), QStringLiteral("it begins with \"-\""))},
-        {"two addresses", [this] { setField(f.dm.Owners, 1, "email", QStringLiteral("ann@example.org; bob@example.org")); },
-         refusedAddressText(QStringLiteral("ann@example.org; bob@example.org"), QStringLiteral("it holds \";\""))},
+        {"an apostrophe, which xdg-email garbles on its way to Thunderbird",
+         [this] { setField(f.dm.Owners, 1, "email", QStringLiteral("o'brien@example.org")); },
+         refusedAddressText(QStringLiteral("o'brien@example.org"), emailAddressProblem(QStringLiteral("o'brien@example.org")))},
+        {"two addresses, neither usable",
+         [this] { setField(f.dm.Owners, 1, "email", QStringLiteral("ann@@example.org; bob")); },
+         noAddressUsableText({QStringLiteral("\"ann@@example.org\" (it must hold one \"@\")"),
+                              QStringLiteral("\"bob\" (it must hold one \"@\")")})},
         {"no @", [this] { setField(f.dm.Owners, 1, "email", QStringLiteral("ann.example.org")); },
          refusedAddressText(QStringLiteral("ann.example.org"), QStringLiteral("it must hold one \"@\""))},
     };
@@ -657,6 +685,36 @@ TEST_F(Sending, WhatStopsASendIsToldAndStartsNothing)
         EXPECT_EQ(shown(f.prompter.texts()), shown({c.message}));
         EXPECT_TRUE(standIn.calls().empty());
         EXPECT_TRUE(form->isVisible());
+        form.reset();
+    }
+}
+
+TEST_F(Sending, AFieldWithSeveralAddressesSendsToEachUsableOne)
+{
+    const struct {
+        const char* field;
+        QString to;
+        QStringList told;
+    } cases[] = {
+        {"ann@example.org; bob@example.org", QStringLiteral("ann@example.org,bob@example.org"), {}},
+        {"ann@example.org, o'brien@example.org ,bob@",
+         QStringLiteral("ann@example.org"),
+         {leftOutAddressesText({QStringLiteral("ann@example.org")},
+                               {QStringLiteral("\"o'brien@example.org\" (%1)")
+                                    .arg(emailAddressProblem(QStringLiteral("o'brien@example.org"))),
+                                QStringLiteral("\"bob@\" (it needs a name before and after \"@\")")})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        prepare();
+        QFile::remove(standIn.dir.filePath(QStringLiteral("calls")));
+        setField(f.dm.Owners, 1, "email", QString::fromUtf8(c.field));
+        open();
+        send();
+        const std::vector<QStringList> calls = standIn.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(mailtoParts(calls[0].last()).value(QStringLiteral("to")), c.to);
+        EXPECT_EQ(shown(f.prompter.texts()), shown(c.told));
         form.reset();
     }
 }
@@ -746,4 +804,127 @@ TEST_F(Confirmation, TheRealXdgEmailPassesTheMessageOnWhole)
     EXPECT_EQ(parts.value(QStringLiteral("subject")), QStringLiteral("Quindle Entry Confirmation - ") + club);
     EXPECT_EQ(parts.value(QStringLiteral("body")), QStringLiteral("Line one\r\n\tTabbed \\c \\n\r\n\r\nLast \u0107\r\n"));
     EXPECT_TRUE(parts.value(QStringLiteral("attach")).endsWith(QStringLiteral(".pdf")));
+}
+
+namespace {
+
+// Sets environment variables, a null value unsetting one, for as long as it lives.
+class Environment {
+public:
+    explicit Environment(const std::vector<std::pair<const char*, QByteArray>>& values)
+    {
+        for (const auto& [name, value] : values) {
+            old_.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+            set(name, value);
+        }
+    }
+    ~Environment()
+    {
+        for (auto it = old_.rbegin(); it != old_.rend(); ++it)
+            set(it->first, it->second);
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    static void set(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    std::vector<std::pair<const char*, QByteArray>> old_;
+};
+
+// Writes an executable shell script.
+void writeScript(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
+// The real xdg-email, on the two ways it reaches a mail program: a program named by $MAILER gets
+// the mailto: address as it is; Thunderbird, set as the desktop's mail program, gets the
+// recipients decoded into a "to='...'" field of its own. Every recipient of a field holding two
+// arrives whole on both.
+TEST_F(Confirmation, TheRealXdgEmailHandsOnEveryRecipient)
+{
+    if (QStandardPaths::findExecutable(kMailProgram).isEmpty())
+        GTEST_SKIP() << "xdg-email (xdg-utils) is not installed";
+    setField(f.dm.Owners, 1, "email", QStringLiteral("ann@example.org; bob.o_brien+dogs@example.org"));
+    const QString both = QStringLiteral("ann@example.org,bob.o_brien+dogs@example.org");
+
+    QTemporaryDir dir;
+    const QString got = dir.filePath(QStringLiteral("got"));
+    // A recorder of its arguments, each ended by a NUL.
+    const QString recorder = QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1'\n").arg(got);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("config")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data/applications")));
+    writeScript(dir.filePath(QStringLiteral("bin/mailer")), recorder);
+    writeScript(dir.filePath(QStringLiteral("bin/thunderbird")), recorder);
+    {
+        QFile desktop(dir.filePath(QStringLiteral("data/applications/thunderbird.desktop")));
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write("[Desktop Entry]\nType=Application\nName=Thunderbird\nExec=thunderbird %u\n"
+                      "MimeType=x-scheme-handler/mailto;\n");
+        QFile apps(dir.filePath(QStringLiteral("config/mimeapps.list")));
+        ASSERT_TRUE(apps.open(QIODevice::WriteOnly));
+        apps.write("[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n");
+    }
+    // No desktop of the test machine's own may choose the way.
+    std::vector<std::pair<const char*, QByteArray>> common{
+        {"PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))) + ':' + qgetenv("PATH")},
+        {"XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config")))},
+        {"XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data")))},
+        {"XDG_CURRENT_DESKTOP", {}}, {"DESKTOP_SESSION", {}}, {"KDE_FULL_SESSION", {}},
+        {"GNOME_DESKTOP_SESSION_ID", {}}, {"MATE_DESKTOP_SESSION_ID", {}}};
+
+    const struct {
+        const char* way;
+        QByteArray mailer;
+        std::function<void(const QStringList&)> check;
+    } cases[] = {
+        {"a mail program named by $MAILER", QFile::encodeName(dir.filePath(QStringLiteral("bin/mailer"))),
+         [&](const QStringList& args) {
+             ASSERT_EQ(args.size(), 1) << shown(args);
+             EXPECT_EQ(mailtoParts(args[0]).value(QStringLiteral("to")), both);
+         }},
+        {"Thunderbird as the desktop's mail program", {},
+         [&](const QStringList& args) {
+             ASSERT_EQ(args.size(), 2) << shown(args);
+             EXPECT_EQ(args[0], QStringLiteral("-compose"));
+             EXPECT_TRUE(args[1].startsWith(QStringLiteral("to='") + both + QStringLiteral(",',"))) << shown(args);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        QFile::remove(got);
+        std::vector<std::pair<const char*, QByteArray>> values = common;
+        values.emplace_back("MAILER", c.mailer);
+        const Environment environment(values);
+        MailHandOff handOff(f.prompter);
+        bool reached = false;
+        handOff.setOnFinished([&reached](bool ok) { reached = ok; });
+        ASSERT_TRUE(sendConfirmation(f.dm, 1, QStringLiteral("Text"), f.prompter, handOff));
+        const QDeadlineTimer limit(60000);
+        while (handOff.running() > 0 && !limit.hasExpired())
+            QTest::qWait(5);
+        ASSERT_EQ(handOff.running(), 0);
+        EXPECT_TRUE(reached) << f.prompter.texts().join(QLatin1Char('\n')).toStdString();
+        QFile file(got);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList args;
+        for (const QByteArray& arg : file.readAll().split('\0'))
+            args << QString::fromUtf8(arg);
+        args.removeLast();
+        c.check(args);
+    }
+    QDir(mailAttachmentFolder()).removeRecursively();
 }
