@@ -7,6 +7,9 @@
 
 #include <utility>
 
+// The mask of a phone box: 3, 3 and 4 digits, kept with the dashes.
+inline const QString kPhoneMask = QStringLiteral("999-999-9999");
+
 // A typed run time as seconds: "1.23.45" (minutes.seconds.hundredths) gives 83.45, "23.45"
 // gives 23.45, "45" gives 0.45. Blanks, "$" and "+" are ignored; what is not a number reads 0.
 double timeInSeconds(const QString& text);

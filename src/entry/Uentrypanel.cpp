@@ -36,7 +36,6 @@
 namespace {
 
 const QString kRegMask = QStringLiteral("R-99-99999;_");
-const QString kPhoneMask = QStringLiteral("999-999-9999");
 const QString kMustEnterReg = QStringLiteral("You MUST enter a Registration Number!");
 const QString kEntryFound = QStringLiteral("  Found an entry for this dog!;;   What do you want to do?;");
 const QString kGoingToExisting = QStringLiteral("Going to existing record....;;Click the EDIT button to make changes");

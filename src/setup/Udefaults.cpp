@@ -2,8 +2,10 @@
 
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
+#include "data/Utexts.h"
 #include "setup/Uteamnumbers.h"
 #include "ui/Ukeyprefs.h"
+#include "ui/Uwinpos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +52,43 @@ bool checkStartBox(QLineEdit& box, int digits, Prompter& prompter)
     }
     box.setText(*padded);
     return true;
+}
+
+namespace {
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+}  // namespace
+
+void showPhone(QLineEdit& box, const QString& stored)
+{
+    const QString digits = digitsOf(stored);
+    if (digits.isEmpty() || digits.size() == 10) {
+        box.setInputMask(kPhoneMask);
+        box.setText(digits);
+    } else {
+        box.setInputMask(QString());
+        box.setText(stored);
+    }
+}
+
+QString phoneToStore(const QLineEdit& box, const QString& stored)
+{
+    if (box.inputMask().isEmpty())
+        return box.text();
+    if (digitsOf(box.text()).isEmpty())
+        return digitsOf(stored).isEmpty() ? stored : QString();
+    QString shown = box.displayText();
+    while (!shown.isEmpty() && shown.back().isSpace())
+        shown.chop(1);
+    return shown;
 }
 
 }  // namespace defaultsdlg
@@ -184,6 +223,8 @@ TDefaultsForm2::TDefaultsForm2(const GenDefs& settings, Prompter& prompter, QWid
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this, &TDefaultsForm2::HelpClick);
     connect(apply_, &QPushButton::clicked, this, &TDefaultsForm2::ApplyClick);
+    // On the screen's middle, wherever the main window stands.
+    centreOnScreen(this);
 }
 
 TDefaultsForm2::~TDefaultsForm2() = default;
@@ -197,7 +238,8 @@ void TDefaultsForm2::load()
     city_->setText(s.city);
     state_->setText(s.state);
     zip_->setText(s.zip);
-    phone_->setText(s.phone);
+    storedPhone_ = s.phone;
+    defaultsdlg::showPhone(*phone_, s.phone);
     email_->setText(s.email);
     enterAsTab_->setChecked(settings_.enterAsTab(true));
     pgdnAsSave_->setChecked(settings_.pgdnAsSave(true));
@@ -274,7 +316,7 @@ void TDefaultsForm2::ApplyClick()
     const bool written[] = {
         settings_.setClubName(club_->text()),
         settings_.setSecretary({name_->text(), address_->text(), city_->text(), state_->text(), zip_->text(),
-                                phone_->text(), email_->text()}),
+                                defaultsdlg::phoneToStore(*phone_, storedPhone_), email_->text()}),
         settings_.setKeyboard(enterAsTab_->isChecked(), pgdnAsSave_->isChecked(), autoCaps_->isChecked()),
         settings_.setArmbands(modes[creation_->currentIndex()]),
         settings_.setDigits(chosenDigits()),

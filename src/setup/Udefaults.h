@@ -40,6 +40,16 @@ std::optional<QString> checkedStart(const QString& text, int digits, Prompter& p
 // Leaving a start box: its text padded in place, or, refused, the focus back in the box.
 bool checkStartBox(QLineEdit& box, int digits, Prompter& prompter);
 
+// The secretary's stored phone put in the phone box. Ten digits ("614-555-0187",
+// "(614) 555 0187") go into the 999-999-9999 mask, and so does nothing ("Unknown", blank), as
+// an empty mask. Anything else (seven digits, an extension) is shown as it is, without the
+// mask, so opening the dialog and applying never changes a number it cannot hold.
+void showPhone(QLineEdit& box, const QString& stored);
+// What the phone box writes back: the masked number with the dashes and blanks for missing
+// digits; a mask with no digit keeps a stored value that held none ("Unknown"); an unmasked
+// box, its text.
+QString phoneToStore(const QLineEdit& box, const QString& stored);
+
 }  // namespace defaultsdlg
 
 class TDefaultsForm2 : public QDialog {
@@ -91,6 +101,7 @@ private:
     QLineEdit* state_;
     QLineEdit* zip_;
     QLineEdit* phone_;
+    QString storedPhone_;  // as loaded, for phoneToStore
     QLineEdit* email_;
     QCheckBox* enterAsTab_;
     QCheckBox* pgdnAsSave_;

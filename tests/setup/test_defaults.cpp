@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -47,9 +48,10 @@ TEST(DefaultsDialog, AFreshSettingsFileShowsEveryFallback)
     ScriptedPrompter prompter;
     TDefaultsForm2 form(settings, prompter);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quindle Trial Secretary - Options & Default Settings"));
-    for (const char* caption : {"Club Name", "Secretary's Name", "Address", "City", "State", "Zip", "Phone Number",
-                                "Email Address"})
+    for (const char* caption : {"Club Name", "Secretary's Name", "Address", "City", "State", "Zip", "Email Address"})
         EXPECT_EQ(form.box(QLatin1String(caption))->text(), QStringLiteral("Unknown")) << caption;
+    // The phone box is masked: the fallback shows as an empty mask, and is kept unless typed over.
+    EXPECT_EQ(form.box(QStringLiteral("Phone Number"))->displayText(), QStringLiteral("   -   -    "));
     EXPECT_TRUE(form.enterAsTabBox()->isChecked());
     EXPECT_TRUE(form.pgdnAsSaveBox()->isChecked());
     EXPECT_TRUE(form.autoCapsBox()->isChecked());
@@ -179,4 +181,68 @@ TEST(DefaultsDialog, EnterFollowsTheEnterAsTabPreference)
             EXPECT_EQ(settings.clubName(), QStringLiteral("Troy Rally Club"));
         }
     }
+}
+
+// The phone box takes digits into its 999-999-9999 mask as they are typed, and a stored number
+// the mask cannot hold is shown and written back as it is.
+TEST(DefaultsDialog, ThePhoneBoxIsMasked)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* typed;  // nullptr: applied untouched
+        const char* written;
+    } cases[] = {
+        {"Unknown", "   -   -    ", "6145550187", "614-555-0187"},
+        {"Unknown", "   -   -    ", nullptr, "Unknown"},
+        {"", "   -   -    ", "614555", "614-555-"},
+        {"614-555-0187", "614-555-0187", nullptr, "614-555-0187"},
+        {"(614) 555 0187", "614-555-0187", nullptr, "614-555-0187"},
+        {"555-1234", "555-1234", nullptr, "555-1234"},
+        {"614-555-0187 x12", "614-555-0187 x12", nullptr, "614-555-0187 x12"},
+        {"614-555-0187", "614-555-0187", "61a4-555", "614-555-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + (c.typed ? c.typed : "untouched"));
+        TempHome home;
+        const GenDefs settings = home.settings();
+        GenDefs::Secretary s = settings.secretary();
+        s.phone = QString::fromUtf8(c.stored);
+        ASSERT_TRUE(settings.setSecretary(s));
+        ScriptedPrompter prompter;
+        TDefaultsForm2 form(settings, prompter);
+        QLineEdit* phone = form.box(QStringLiteral("Phone Number"));
+        EXPECT_EQ(phone->displayText(), QString::fromUtf8(c.shown));
+        form.show();
+        form.pages()->setCurrentIndex(1);
+        if (c.typed) {
+            typeInto(form, phone, QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        } else {
+            typeInto(form, form.box(QStringLiteral("City")), QStringLiteral("Troy"));
+        }
+        form.applyButton()->click();
+        EXPECT_EQ(settings.secretary().phone, QString::fromUtf8(c.written));
+    }
+}
+
+// The dialog opens on the middle of the screen, not over its parent.
+TEST(DefaultsDialog, OpensCentredOnTheScreen)
+{
+    TempHome home;
+    const GenDefs settings = home.settings();
+    ScriptedPrompter prompter;
+    QWidget parent;
+    parent.setGeometry(0, 0, 200, 150);
+    parent.show();
+    TDefaultsForm2 form(settings, prompter, &parent);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const QRect screen = form.screen()->availableGeometry();
+    const QPoint centre = form.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 2) << centre.x() << " " << screen.center().x();
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 2) << centre.y() << " " << screen.center().y();
 }
