@@ -90,14 +90,23 @@ const std::vector<HeaderWords>& headerWords()
         {Field::BirthDate, {"birthdate", "dob", "dateofbirth", "birthday", "whelped", "whelpdate", "dogdob"}, {"birth"}},
         {Field::TitlesPre, {"titlesbefore", "prefixtitles", "titleprefix", "pretitles", "prefix"}, {"prefix"}},
         {Field::TitlesEnd, {"titles", "titlesafter", "suffixtitles", "titlesuffix", "suffix"}, {"suffix"}},
-        {Field::OwnerFirst, {"first", "firstname", "ownerfirst", "ownerfirstname", "ownersfirstname"}, {"firstname"}},
-        {Field::OwnerLast, {"last", "lastname", "ownerlast", "ownerlastname", "ownerslastname", "surname"}, {"lastname", "surname"}},
+        {Field::OwnerFirst, {"first", "firstname", "ownerfirst", "ownerfirstname", "ownersfirstname", "handlerfirst",
+                             "handlerfirstname", "handlersfirstname", "exhibitorfirst", "exhibitorfirstname", "givenname"},
+         {"firstname"}},
+        {Field::OwnerLast, {"last", "lastname", "ownerlast", "ownerlastname", "ownerslastname", "surname", "handlerlast",
+                            "handlerlastname", "handlerslastname", "exhibitorlast", "exhibitorlastname", "familyname"},
+         {"lastname", "surname"}},
+        {Field::OwnerName, {"owner", "ownername", "ownersname", "exhibitor", "exhibitorname", "exhibitorsname", "handler",
+                            "handlername", "handlersname", "fullname"},
+         {}},
         {Field::OwnerAddress, {"address", "street", "owneraddress", "address1", "streetaddress"}, {"address", "street"}},
         {Field::OwnerCity, {"city", "ownercity", "town"}, {"city"}},
         {Field::OwnerState, {"state", "ownerstate", "province", "stateprovince", "st"}, {"state", "province"}},
         {Field::OwnerZip, {"zip", "zipcode", "postalcode", "postcode", "ownerzip"}, {"zip", "postal"}},
         {Field::OwnerCountry, {"country", "ownercountry"}, {"country"}},
-        {Field::OwnerPhone, {"phone", "telephone", "ownerphone", "mobile", "cell", "phonenumber"}, {"phone"}},
+        {Field::OwnerPhone, {"phone", "telephone", "ownerphone", "mobile", "cell", "phonenumber", "tel", "telno", "mobileno",
+                             "cellphone", "mobilephone"},
+         {"phone", "mobile"}},
         {Field::OwnerEmail, {"email", "emailaddress", "owneremail", "mail"}, {"email"}},
         {Field::Owners2, {"coowner", "coowners", "otherowners", "additionalowners", "owner2", "owners2"}, {"coowner", "otherowner", "additionalowner"}},
         {Field::Notes, {"notes", "note", "comments", "comment", "remarks", "specialnotes"}, {"note", "comment"}},
@@ -251,6 +260,18 @@ constexpr Width kWidths[] = {{Field::Dog, 45},         {Field::CallName, 20},   
                              {Field::Notes, 80}};
 
 // One row's value of a field, fitted to the tables; what had to change goes to notes.
+// The value cut to its field's width, with a note when it was.
+QString cutToWidth(Field field, QString value, QStringList& notes)
+{
+    for (const Width& w : kWidths) {
+        if (w.field == field && value.size() > w.chars) {
+            notes << QStringLiteral("%1 cut to %2 characters").arg(captionOf(field)).arg(w.chars);
+            value = value.left(w.chars).trimmed();
+        }
+    }
+    return value;
+}
+
 QString valueOf(const QStringList& row, const Columns& columns, Field field, QStringList& notes)
 {
     const auto it = columns.single.find(field);
@@ -261,14 +282,7 @@ QString valueOf(const QStringList& row, const Columns& columns, Field field, QSt
     const QString fitted = fitCp1252(value, changed);
     if (changed)
         notes << QStringLiteral("%1 \"%2\" kept as \"%3\"").arg(captionOf(field), value, fitted);
-    value = fitted;
-    for (const Width& w : kWidths) {
-        if (w.field == field && value.size() > w.chars) {
-            notes << QStringLiteral("%1 cut to %2 characters").arg(captionOf(field)).arg(w.chars);
-            value = value.left(w.chars).trimmed();
-        }
-    }
-    return value;
+    return cutToWidth(field, fitted, notes);
 }
 
 struct OwnerIndex {
@@ -397,6 +411,7 @@ const std::vector<FieldInfo>& fieldInfos()
         {Field::TitlesEnd, QStringLiteral("titles_end"), QStringLiteral("Titles Suffix")},
         {Field::OwnerFirst, QStringLiteral("first"), QStringLiteral("Owner First Name")},
         {Field::OwnerLast, QStringLiteral("last"), QStringLiteral("Owner Last Name")},
+        {Field::OwnerName, QStringLiteral("ownername"), QStringLiteral("Owner Whole Name")},
         {Field::OwnerAddress, QStringLiteral("address"), QStringLiteral("Owner Address")},
         {Field::OwnerCity, QStringLiteral("city"), QStringLiteral("Owner City")},
         {Field::OwnerState, QStringLiteral("state"), QStringLiteral("Owner State")},
@@ -422,6 +437,20 @@ const FieldInfo& fieldInfo(Field field)
 QString simplified(const QString& text)
 {
     return text.simplified();
+}
+
+std::pair<QString, QString> splitWholeName(const QString& name)
+{
+    const QString whole = name.simplified();
+    if (const qsizetype comma = whole.indexOf(QLatin1Char(',')); comma >= 0)
+        return {whole.mid(comma + 1).trimmed(), whole.left(comma).trimmed()};
+    QStringList words = whole.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return {QString(), whole};
+    qsizetype lastFrom = words.size() - 1;
+    while (lastFrom > 1 && words.at(lastFrom - 1).front().isLower())
+        --lastFrom;
+    return {words.mid(0, lastFrom).join(QLatin1Char(' ')), words.mid(lastFrom).join(QLatin1Char(' '))};
 }
 
 std::map<QString, Field> guessColumns(const QStringList& header)
@@ -733,6 +762,14 @@ Preview buildPreview(Tdmod& dm, const csvfile::CsvTable& table, const Mapping& m
                      valueOf(cells, columns, Field::OwnerState, notes),   valueOf(cells, columns, Field::OwnerZip, notes),
                      valueOf(cells, columns, Field::OwnerCountry, notes), valueOf(cells, columns, Field::OwnerPhone, notes),
                      valueOf(cells, columns, Field::OwnerEmail, notes)};
+        // A whole name fills only what the first and last name columns leave empty.
+        if (const QString whole = valueOf(cells, columns, Field::OwnerName, notes); !whole.isEmpty()) {
+            const auto [first, last] = splitWholeName(whole);
+            if (row.owner.first.isEmpty() && row.owner.last.isEmpty())
+                row.owner.first = cutToWidth(Field::OwnerFirst, first, notes);
+            if (row.owner.last.isEmpty())
+                row.owner.last = cutToWidth(Field::OwnerLast, last, notes);
+        }
         for (auto [field, flag] : {std::pair{Field::Food, &row.food}, std::pair{Field::Worker, &row.worker},
                                    std::pair{Field::WaitList, &row.waitList}}) {
             const QString text = valueOf(cells, columns, field, notes);

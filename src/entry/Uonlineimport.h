@@ -34,6 +34,7 @@ enum class Field {
     TitlesEnd,
     OwnerFirst,
     OwnerLast,
+    OwnerName,  // the whole name in one column, split into first and last
     OwnerAddress,
     OwnerCity,
     OwnerState,
@@ -67,6 +68,10 @@ struct Mapping {
 
 // Column names and class texts as they are compared: blanks and line breaks made single blanks.
 QString simplified(const QString& text);
+
+// A whole name as first and last: "Lee, Ann" at the comma; "Mary Ann van Dyke" before the
+// last word, with the lower-case words before it ("van", "de la") kept with the last name.
+std::pair<QString, QString> splitWholeName(const QString& name);
 
 // A first guess from a file's column names: the columns whose names read as one of our fields,
 // each field given to one column (Class to every column that reads as a class).

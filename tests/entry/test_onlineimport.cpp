@@ -181,6 +181,71 @@ TEST(OnlineImportGuess, ColumnNamesOfTwoServicesReadAsOurFields)
     EXPECT_FALSE(second.contains(QStringLiteral("Paid")));
 }
 
+// Headers of entry services that name the person as handler or exhibitor, or the phone shortly.
+TEST(OnlineImportGuess, HandlerExhibitorAndShortPhoneHeadersAreGuessed)
+{
+    const struct {
+        QStringList header;
+        std::map<QString, Field> expected;
+    } cases[] = {
+        {{"Reg", "Handler First", "Handler Last", "Tel", "Class"},
+         {{"Reg", Field::Reg}, {"Handler First", Field::OwnerFirst}, {"Handler Last", Field::OwnerLast},
+          {"Tel", Field::OwnerPhone}, {"Class", Field::Class}}},
+        {{"Reg", "Exhibitor", "Mobile", "Class"},
+         {{"Reg", Field::Reg}, {"Exhibitor", Field::OwnerName}, {"Mobile", Field::OwnerPhone}, {"Class", Field::Class}}},
+        {{"Reg", "Handler's First Name", "Handler's Last Name", "Mobile Phone", "Class"},
+         {{"Reg", Field::Reg}, {"Handler's First Name", Field::OwnerFirst}, {"Handler's Last Name", Field::OwnerLast},
+          {"Mobile Phone", Field::OwnerPhone}, {"Class", Field::Class}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(guessColumns(c.header), c.expected);
+    }
+}
+
+TEST(OnlineImportGuess, AWholeNameIsSplitIntoFirstAndLast)
+{
+    const struct {
+        const char* whole;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"Ann Lee", "Ann", "Lee"},         {"Lee, Ann", "Ann", "Lee"},
+        {" Mary  Ann Smith ", "Mary Ann", "Smith"}, {"Mary Ann van Dyke", "Mary Ann", "van Dyke"},
+        {"Cher", "", "Cher"},             {"de la Cruz, Rosa", "Rosa", "de la Cruz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole);
+        const auto [first, last] = splitWholeName(QString::fromUtf8(c.whole));
+        EXPECT_EQ(first, QString::fromUtf8(c.first));
+        EXPECT_EQ(last, QString::fromUtf8(c.last));
+    }
+}
+
+// A file that names the owner in one column: the preview finds a known owner by the split name,
+// and takes a new one under it.
+TEST(OnlineImportPreview, AWholeNameColumnGivesTheOwnersFirstAndLast)
+{
+    ShowFixture f(weekendShow());
+    csvfile::CsvTable t;
+    t.header = {QStringLiteral("Reg"), QStringLiteral("Dog"), QStringLiteral("Breed"), QStringLiteral("Exhibitor"),
+                QStringLiteral("Class")};
+    t.rows = {{"R-09-00009", "Nova", "Poodle", "Cy Dunn", "Puppy - Sun"},
+              {"R-01-00001", "Rex", "Border Collie", "Lee, Ann", "Level 1 A Run 1 - Sat"}};
+    t.lines = {2, 3};
+    t.separator = QLatin1Char(',');
+    Mapping m = weekendMapping();
+    m.columns = guessColumns(t.header);
+    const Preview p = buildPreview(f.dm, t, m);
+    ASSERT_TRUE(p.faults.isEmpty()) << p.faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(p.rows[0].owner.first, QStringLiteral("Cy"));
+    EXPECT_EQ(p.rows[0].owner.last, QStringLiteral("Dunn"));
+    EXPECT_EQ(p.rows[1].owner.first, QStringLiteral("Ann"));
+    EXPECT_EQ(p.rows[1].owner.last, QStringLiteral("Lee"));
+    EXPECT_EQ(p.rows[1].ownerId, QStringLiteral("00001"));
+}
+
 TEST(OnlineImportGuess, ClassTextsReadAsTheShowsClassRuns)
 {
     ShowFixture f(weekendShow());
