@@ -4,6 +4,7 @@
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "shell/Umain.h"
+#include "ui/Upagekeys.h"
 #include "ui/Uprompterqt.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
     // The desktop entry the window belongs to, for the desktop's icon and grouping.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quindle.TrialSecretary"));
+    installPageKeys(app);
 
     QString home = resolveProgramFolder(QApplication::arguments());
     QtPrompter prompter;

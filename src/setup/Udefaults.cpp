@@ -204,6 +204,8 @@ TDefaultsForm2::TDefaultsForm2(const GenDefs& settings, Prompter& prompter, QWid
     okay_->setDefault(true);
 
     load();
+    // The first box takes what is typed as the dialog opens.
+    club_->setFocus();
     // Enter moves on and Page Down applies as in the other editing windows, by the stored
     // preferences as the dialog opens.
     auto* keys = new KeyboardPrefs(this, KeyboardPrefs::read(settings_, defaults::kKeyboardEditingWindows,

@@ -246,3 +246,32 @@ TEST(DefaultsDialog, OpensCentredOnTheScreen)
     EXPECT_LE(std::abs(centre.x() - screen.center().x()), 2) << centre.x() << " " << screen.center().x();
     EXPECT_LE(std::abs(centre.y() - screen.center().y()), 2) << centre.y() << " " << screen.center().y();
 }
+
+// The dialog opens with the focus in its first box, and Ctrl+Tab / Ctrl+Shift+Tab turn its
+// pages wherever the focus is, the focus going to the first box of the page turned to.
+TEST(DefaultsDialog, OpensInTheFirstBoxAndTurnsPagesByKeyboard)
+{
+    TempHome home;
+    const GenDefs settings = home.settings();
+    ScriptedPrompter prompter;
+    TDefaultsForm2 form(settings, prompter);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.box(QStringLiteral("Club Name")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Club"));
+    EXPECT_EQ(form.box(QStringLiteral("Club Name"))->text(), QStringLiteral("Unknown Club"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.pages()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.box(QStringLiteral("Secretary's Name")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.pages()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.box(QStringLiteral("Club Name")));
+    // Backwards from the first page goes round to the last; from a button outside the pages too.
+    form.okayButton()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.pages()->currentIndex(), form.pages()->count() - 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.okayButton());
+}

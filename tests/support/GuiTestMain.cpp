@@ -1,6 +1,9 @@
 // main() of the window tests: a QApplication on the offscreen platform around GoogleTest.
 // The offscreen screen is the one most trial-site laptops have, 1366×768, and windows get a
-// frame, so a test sees what a window would show there.
+// frame, so a test sees what a window would show there. The keys the program gives every window
+// are installed as the program does.
+
+#include "ui/Upagekeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +25,7 @@ int main(int argc, char* argv[])
     {
         QApplication app(argc, argv);
         QFile::remove(config);
+        installPageKeys(app);
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
