@@ -101,6 +101,18 @@ public:
         return TTableModel::data(index, role);
     }
 
+    // The columns are titled as the boxes above the grid are.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < kGridColumns.size()) {
+            for (const MailBox& b : kBoxes) {
+                if (kGridColumns.at(section).compare(QLatin1String(b.field), Qt::CaseInsensitive) == 0)
+                    return QString::fromLatin1(b.caption);
+            }
+        }
+        return TTableModel::headerData(section, orientation, role);
+    }
+
 private:
     dbf::TTzDbf& table_;
 };

@@ -10,6 +10,7 @@
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -180,14 +181,19 @@ void TBreedForm::EditClick()
     editCell(0);
 }
 
-void TBreedForm::reject()
+void TBreedForm::keyPressEvent(QKeyEvent* event)
 {
     // Esc takes back the change being made; only with nothing changed does it close.
-    if (editing()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && editing()) {
         CancelClick();
         return;
     }
-    TMasterForm::reject();
+    TMasterForm::keyPressEvent(event);
+}
+
+QString TBreedForm::recordName() const
+{
+    return QString::fromStdString(dm_.Breeds.AsString("breed_name")).trimmed();
 }
 
 void TBreedForm::NameFormatsClick()

@@ -31,10 +31,13 @@ public:
     void AddClick() override;
     void EditClick() override;
     void NameFormatsClick();
+
+protected:
     // Esc: Cancel while a breed is being changed, else closing.
-    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString recordName() const override;
     void openTable() override;
     bool editsInGrid() const override { return true; }
     void showFields(bool marked) override;

@@ -314,6 +314,11 @@ void TDogForm::DeletesClick()
 
 // --- Commands ----------------------------------------------------------------------------------------
 
+QString TDogForm::recordName() const
+{
+    return QString::fromStdString(dm_.Dogs.AsString("dog")).trimmed();
+}
+
 QString TDogForm::findName() const
 {
     return dogs::dogOrder(dm_.Dogs.CurrentTag()).findName;
@@ -339,6 +344,7 @@ void TDogForm::AddClick()
     try {
         t.Append();
         t.SetDate("modified", dateToField(today()).toStdString());
+        takeAsUnchanged();
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromUtf8(e.what()));
         return;
@@ -545,6 +551,8 @@ bool TDogForm::eventFilter(QObject* watched, QEvent* event)
 
 void TDogForm::done(int result)
 {
+    if (!editSettled())
+        return;
     // Closing takes the focus from the picker; that is no choice of owner.
     pickerOpen_ = false;
     TMasterForm::done(result);

@@ -81,6 +81,7 @@ private:
     std::string startOrder() const override { return "REGNUM"; }
     Order order(const std::string& tag) const override;
     void showFields(bool marked) override;
+    QString recordName() const override;
     QString findName() const override;
     bool seek(const QString& answer) override;
     QString notFoundText(const QString& answer) const override;

@@ -147,6 +147,8 @@ TJudgeForm::TJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
 void TJudgeForm::openTable()
 {
     dm_.openJudges();
+    dm_.Judges.SetOrderToTag("NAME");
+    dm_.Judges.First();
 }
 
 void TJudgeForm::prepare()
@@ -240,17 +242,6 @@ void TJudgeForm::EditClick()
 QString TJudgeForm::removeAllQuestion() const
 {
     return QStringLiteral("Are you sure you want to permanently remove all Judges?");
-}
-
-void TJudgeForm::beforeClosing()
-{
-    // A judge being changed is dropped silently; a new one is worth a question.
-    if (dm_.Judges.state() != dbf::TTzDbf::State::Insert)
-        return;
-    if (ask(QStringLiteral("You were in the process of adding a judge - Save or Cancel the data?"),
-            QStringLiteral("Save Cancel"))
-        == QLatin1Char('S'))
-        SaveClick();
 }
 
 // --- The address list --------------------------------------------------------------------------------

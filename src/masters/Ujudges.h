@@ -29,8 +29,8 @@ class TTzDbf;
 
 class TJudgeForm : public TMasterForm {
 public:
-    // dm and prompter outlive the window. Opening (activate) opens the judges table, takes the
-    // Last Name order, reads the keyboard preferences and puts the focus on Find.
+    // dm and prompter outlive the window. Opening (activate) opens the judges table at the first
+    // judge by Last Name, whichever judge the window was last closed on, reads the keyboard preferences and puts the focus on Find.
     TJudgeForm(Tdmod& dm, Prompter& prompter, QWidget* parent = nullptr);
 
     // The window's controls, for the tests that work them. Fields of box(): first, last, address,
@@ -65,7 +65,6 @@ private:
     bool seek(const QString& answer) override;
     QString notFoundText(const QString& answer) const override;
     QString removeAllQuestion() const override;
-    void beforeClosing() override;
 
     KeyboardPrefs* keys_ = nullptr;
     QWidget* recordPanel_ = nullptr;

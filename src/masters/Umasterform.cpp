@@ -10,6 +10,7 @@
 #include "ui/Upack.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -169,6 +170,9 @@ bool TMasterForm::activate()
 void TMasterForm::followState()
 {
     const bool changing = editing();
+    if (changing && !wasEditing_)
+        takeAsUnchanged();
+    wasEditing_ = changing;
     save_->setEnabled(changing);
     cancel_->setEnabled(changing);
     if (!editsInGrid()) {
@@ -276,9 +280,12 @@ void TMasterForm::CancelClick()
 
 void TMasterForm::PackClick()
 {
-    if (!table_.Active() || askAndPack(table_, prompter_) != PackResult::Packed)
+    if (!table_.Active())
         return;
-    table_.First();
+    if (askAndPack(table_, prompter_) == PackResult::Packed)
+        table_.First();
+    // Shown again whatever the answer: the question may have stood over a stale view.
+    followState();
     grid_->reload();
     showRecord();
 }
@@ -301,13 +308,51 @@ void TMasterForm::RemoveAllClick()
 
 void TMasterForm::done(int result)
 {
-    if (table_.Active() && editing()) {
-        beforeClosing();
-        if (editing())
-            table_.Cancel();
-    }
+    if (!editSettled())
+        return;
     source_->detach();
     QDialog::done(result);
+}
+
+bool TMasterForm::editSettled()
+{
+    // A cell still being typed in is written first, as leaving it would.
+    if (editsInGrid() && grid_->isAncestorOf(QApplication::focusWidget()))
+        grid_->setFocus();
+    if (!table_.Active() || !editing())
+        return true;
+    std::vector<std::string> now;
+    for (int i = 1; i <= table_.FieldCount(); ++i)
+        now.push_back(table_.AsString(i));
+    if (now == unchanged_) {
+        CancelClick();
+        return true;
+    }
+    const QString name = recordName();
+    const QChar answer = ask(QStringLiteral("Save the changes to ") + (name.isEmpty() ? QStringLiteral("this record") : name)
+                                 + QLatin1Char('?'),
+                             QStringLiteral("Save Discard Cancel"));
+    if (answer == QLatin1Char('D'))
+        CancelClick();
+    else if (answer == QLatin1Char('S'))
+        SaveClick();
+    return !editing();
+}
+
+void TMasterForm::takeAsUnchanged()
+{
+    unchanged_.clear();
+    for (int i = 1; i <= table_.FieldCount(); ++i)
+        unchanged_.push_back(table_.AsString(i));
+}
+
+QString TMasterForm::recordName() const
+{
+    if (table_.FieldNo("first") == 0 || table_.FieldNo("last") == 0)
+        return {};
+    return (QString::fromStdString(table_.AsString("first")).trimmed() + QLatin1Char(' ')
+            + QString::fromStdString(table_.AsString("last")).trimmed())
+        .trimmed();
 }
 
 void TMasterForm::addNumbered(const char* numberField, const std::function<QString()>& nextNumber, QWidget* firstBox)
@@ -316,6 +361,7 @@ void TMasterForm::addNumbered(const char* numberField, const std::function<QStri
         const QString number = nextNumber();
         table_.Append();
         table_.SetString(numberField, number.toStdString());
+        takeAsUnchanged();
     } catch (const dbf::DbfError& e) {
         prompter_.error(QString::fromUtf8(e.what()));
         return;

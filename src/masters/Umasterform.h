@@ -3,8 +3,8 @@
 // TMasterForm: what every master-table window does alike. One table browsed in a grid and by a
 // record navigator; Find in the current order with the text last sought offered again; Add,
 // Edit, Delete/UnDelete, Save and Cancel, enabled by whether the table is being changed; the
-// DELETED mark; the Index menu's orders and the status panels; Pack, Remove All, and an
-// unsaved change dropped however the window is closed. A concrete window lays out its fields
+// DELETED mark; the Index menu's orders and the status panels; Pack, Remove All, and the
+// question whether to save a change not yet saved however the window is closed. A concrete window lays out its fields
 // and texts and fills the hooks below; it is opened modally and released when closed.
 
 #include "ui/Ucaptions.h"
@@ -78,7 +78,8 @@ public:
     void PackClick();
     void RemoveAllClick();
 
-    // Closing, however it is done: an unsaved change is dropped (after beforeClosing).
+    // Closing, however it is done: a record changed and not saved is saved, dropped or kept open
+    // as the user answers (see editSettled).
     void done(int result) override;
 
 protected:
@@ -109,6 +110,14 @@ protected:
     void showMarkedLook(bool marked, std::initializer_list<QLineEdit*> others);
 
     bool editing() const;
+    // Before the window closes: a record being changed whose values differ from those it had
+    // when the change began asks "Save the changes to <recordName>?" (Save Discard Cancel).
+    // Save goes through Save's rules; Discard cancels the change; an unchanged record is
+    // cancelled without a word. True when nothing is left being changed, so the window may close.
+    bool editSettled();
+    // After a window's Add has put its own values into the new record: what the user changes
+    // from here is what counts as a change.
+    void takeAsUnchanged();
     // Shows the current record again: its number, the DELETED mark, the concrete fields.
     void showRecord();
     void followState();
@@ -146,9 +155,9 @@ protected:
     // window offering Remove All fills them.
     virtual QString removeAllQuestion() const { return {}; }
     virtual void removeAlongside() {}
-    // Closing while the record is being changed, before what is left unsaved is dropped: a
-    // window may offer to save it.
-    virtual void beforeClosing() {}
+    // The record being changed as the closing question names it: first and last name where
+    // the table has them ("Ann Baker"). Blank names it "this record".
+    virtual QString recordName() const;
 
     Tdmod& dm_;
     dbf::TTzDbf& table_;
@@ -176,4 +185,6 @@ private:
     QActionGroup* orders_ = nullptr;
     QLabel* recordPanel_ = nullptr;
     QLabel* orderPanel_ = nullptr;
+    bool wasEditing_ = false;
+    std::vector<std::string> unchanged_;  // the record's values when the change began
 };

@@ -649,8 +649,11 @@ void TAssignJudgeForm::PickOkayClick()
     const QString line = judgeLine(picker_->currentText(), number);
     const QString old = highlightedJudge();
     filling_ = true;
-    if (replacing_ || old.isEmpty())  // the replaced judge, or "None Assigned"
+    if (replacing_)
         delete judges_->takeItem(judges_->currentRow());
+    // A day's first judge takes the place of "None Assigned", highlighted or not.
+    for (QListWidgetItem* none : judges_->findItems(kNoneAssigned, Qt::MatchExactly))
+        delete judges_->takeItem(judges_->row(none));
     judges_->addItem(line);
     judges_->setCurrentRow(judges_->count() - 1);
     filling_ = false;

@@ -312,8 +312,13 @@ void TMainForm::buildMenus()
                 addCommand(current, item);
         }
     }
-    command(QStringLiteral("Print Exhibitor Confirmation Slips"))
-        ->setStatusTip(QStringLiteral("3 Slips per page for Window Envelopes"));
+    // The menu commands with a hint of their own.
+    const std::pair<const char*, const char*> hints[] = {
+        {"Print Exhibitor Confirmation Slips", "3 Slips per page for Window Envelopes"},
+        {"Mailing List", "Address List for Mailing Premiums"},
+    };
+    for (const auto& [caption, hint] : hints)
+        command(QString::fromLatin1(caption))->setStatusTip(QString::fromLatin1(hint));
 }
 
 void TMainForm::buildStatusBar()

@@ -1,3 +1,4 @@
+#include "ClosingCases.h"
 #include "ShowFixture.h"
 #include "comms/Umailing.h"
 #include "comms/Umailrules.h"
@@ -325,6 +326,51 @@ TEST(MailingWindow, StoredViewsFilterAndToggleStoredCounts)
     form.recordPanel()->actions().at(1)->trigger();
     EXPECT_FALSE(f.dm.Mail.AsBoolean("stored"));
     EXPECT_TRUE(form.countsText().contains(QStringLiteral("Stored    1")));
+}
+
+TEST(MailingWindow, TheGridsColumnsAreTitledAsTheBoxes)
+{
+    ShowPlan plan;
+    plan.open = false;
+    ShowFixture f(plan);
+    TMailForm form(f.dm, f.prompter);
+    ASSERT_TRUE(form.activate());
+    QStringList titles;
+    for (int c = 0; c < form.gridModel()->columnCount(); ++c)
+        titles << form.gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titles, (QStringList{"First Name", "Last Name", "Last Show Entered", "Address", "Phone", "City", "State",
+                                   "Zip Code", "Email Address", "Country"}));
+}
+
+TEST(MailingWindow, ClosingWithAChangeNotSavedAsksToSaveDiscardOrStay)
+{
+    for (const ClosingCase& c : kClosingCases) {
+        SCOPED_TRACE(c.name);
+        ShowPlan plan;
+        plan.open = false;
+        ShowFixture f(plan);
+        f.dm.openMail();
+        addMailRecord(f.dm.Mail, "Ann", "Baker", "1", false);
+        TMailForm form(f.dm, f.prompter);
+        ASSERT_TRUE(form.activate());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.editButton(), Qt::LeftButton);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ette"));
+        f.prompter.answerMessage(c.answer);
+        QTest::mouseClick(form.closeButton(), Qt::LeftButton);
+
+        EXPECT_EQ(f.prompter.count(QStringLiteral("Save the changes to Annette Baker?")), 1);
+        EXPECT_EQ(f.prompter.shown().back().buttons, kClosingButtons);
+        EXPECT_EQ(form.isVisible(), !c.closes);
+        EXPECT_EQ(QString::fromStdString(f.dm.Mail.Peek(f.dm.Mail.FieldNo("first"), 1)).trimmed(),
+                  c.stored ? QStringLiteral("Annette") : QStringLiteral("Ann"));
+        if (!c.closes)
+            QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+    }
 }
 
 TEST(MailingWindow, FindByTheCurrentOrder)

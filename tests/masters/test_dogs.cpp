@@ -1,3 +1,4 @@
+#include "ClosingCases.h"
 #include "OwnerTable.h"
 #include "masters/Udogs.h"
 #include "masters/Uowneredit.h"
@@ -372,6 +373,8 @@ TEST_F(DogsWindow, ANumberAnotherDogHoldsIsRefusedOnSave)
             EXPECT_EQ(form->gridModel()->recNoAt(form->grid()->currentIndex().row()), 2);
             expectBrowsing(*form, true);
         }
+        if (c.answer == QLatin1Char('N'))
+            prompter.answerMessage(QLatin1Char('D'));  // the change still being made is dropped
         form->reject();
     }
 }
@@ -787,6 +790,54 @@ TEST_F(DogsWindow, TheGridAndDeletesCommandsNameWhatTheyDoNext)
     EXPECT_NE(form.command(QStringLiteral("Hide Deletes")), nullptr);
 }
 
+TEST_F(DogsWindow, ClosingWithAChangeNotSavedAsksToSaveDiscardOrStay)
+{
+    for (const ClosingCase& c : kClosingCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dm.Dogs.Go(1));
+        prompter.clear();
+        auto form = openShown();
+        QTest::mouseClick(form->editButton(), Qt::LeftButton);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->box(QStringLiteral("dog")));
+        press(Qt::Key_End);
+        type(" Jr");
+        prompter.answerMessage(c.answer);
+        QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Save the changes to Bravo Jr?")});
+        EXPECT_EQ(prompter.shown().back().buttons, kClosingButtons);
+        EXPECT_EQ(form->isVisible(), !c.closes);
+        EXPECT_EQ(dog(1, "dog"), c.stored ? QStringLiteral("Bravo Jr") : QStringLiteral("Bravo"));
+        EXPECT_EQ(dm.Dogs.state(), c.closes ? dbf::TTzDbf::State::Browse : dbf::TTzDbf::State::Edit);
+        if (!c.closes)
+            QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        form->reject();
+        if (c.stored) {
+            dm.Dogs.Go(1);
+            dm.Dogs.SetString("dog", "Bravo");
+            dm.Dogs.Post();
+        }
+    }
+
+    // A Save the dog's rules refuse keeps the window open on the new dog.
+    prompter.clear();
+    auto form = openShown();
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    type("0100001");  // Alpha's number
+    press(Qt::Key_Tab);
+    type("Copycat");
+    prompter.answerMessage(QLatin1Char('S'));
+    prompter.answerMessage(QLatin1Char('N'));  // stay and correct the number
+    QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.count(QStringLiteral("Save the changes to Copycat?")), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dm.Dogs.state(), dbf::TTzDbf::State::Insert);
+    EXPECT_EQ(dm.Dogs.RecordCount(), 3);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+}
+
 TEST_F(DogsWindow, ClosingLeavesTheTableAsTheEntryWindowReadsIt)
 {
     const char* ways[] = {"Close button", "File Exit", "Esc", "while adding", "destroyed"};
@@ -807,6 +858,7 @@ TEST_F(DogsWindow, ClosingLeavesTheTableAsTheEntryWindowReadsIt)
         } else if (how == QLatin1String("while adding")) {
             form->AddClick();
             form->box(QStringLiteral("reg"))->setText(QStringLiteral("R-05-00005"));
+            prompter.answerMessage(QLatin1Char('D'));
             form->reject();
         }
         // Once closed, and again once released.
@@ -819,7 +871,8 @@ TEST_F(DogsWindow, ClosingLeavesTheTableAsTheEntryWindowReadsIt)
             EXPECT_EQ(dm.Dogs.RecordCount(), 3) << step;
         }
     }
-    EXPECT_TRUE(prompter.shown().empty());
+    // Only the dog typed and not saved was asked about.
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Save the changes to this record?")});
 }
 
 TEST_F(DogsWindow, PackAndRemoveAllAskFirst)

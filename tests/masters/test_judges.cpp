@@ -1,3 +1,4 @@
+#include "ClosingCases.h"
 #include "OwnerTable.h"
 #include "comms/list/Ulistform.h"
 #include "masters/Ujudges.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QString kClosingQuestion =
-    QStringLiteral("You were in the process of adding a judge - Save or Cancel the data?");
 const QString kPackQuestion = QStringLiteral(
     "Packing the database will permanently remove;all the records marked as \"Deleted\".;Are you sure that is what you "
     "want?");
@@ -298,54 +297,96 @@ TEST_F(JudgesWindow, DeleteTogglesTheMarkAndTheLook)
     EXPECT_TRUE(prompter.shown().empty()) << "Delete asks nothing";
 }
 
-TEST_F(JudgesWindow, ClosingWhileAddingAsksToSaveOrCancel)
+TEST_F(JudgesWindow, ClosingWithAChangeNotSavedAsksToSaveDiscardOrStay)
 {
-    const struct {
-        const char* name;
-        bool adding;
-        QChar answer;
-        int judgesAfter;
-        const char* lastOfFirst;
-    } cases[] = {
-        {"adding, Save", true, QLatin1Char('S'), 6, "Baker"},
-        {"adding, Cancel", true, QLatin1Char('C'), 5, "Baker"},
-        {"editing asks nothing and drops the change", false, QChar(), 5, "Baker"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        OwnerHome local;
-        local.dm.openJudges();
-        dbf::TTzDbf& t = local.dm.Judges;
-        for (const char* last : {"Baker", "Cole", "Dunn", "Eades", "Frost"}) {
-            t.Append();
-            t.SetString("judgenum", local.dm.nextJudgeNumber().toStdString());
-            t.SetString("last", last);
-            t.Post();
-        }
-        TJudgeForm form(local.dm, local.prompter);
-        ASSERT_TRUE(form.activate());
-        ASSERT_TRUE(t.Go(1));
-        if (c.adding) {
-            form.AddClick();
+    for (const bool adding : {false, true}) {
+        for (const ClosingCase& c : kClosingCases) {
+            SCOPED_TRACE(std::string(adding ? "adding, " : "changing, ") + c.name);
+            OwnerHome local;
+            local.dm.openJudges();
+            local.addJudges({{"00001", "Ann", "Baker", "OH"}});
+            dbf::TTzDbf& t = local.dm.Judges;
+            TJudgeForm form(local.dm, local.prompter);
+            ASSERT_TRUE(form.activate());
+            showActive(form);
+            QTest::mouseClick(adding ? form.addButton() : form.editButton(), Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), form.box(QStringLiteral("first")));
+            type(adding ? "Zoe" : "ette");
             local.prompter.answerMessage(c.answer);
-        } else {
-            form.EditClick();
-        }
-        form.box(QStringLiteral("last"))->setText(QStringLiteral("Temp"));
-        form.reject();
+            QTest::mouseClick(form.closeButton(), Qt::LeftButton);
 
-        EXPECT_EQ(t.state(), dbf::TTzDbf::State::Browse);
-        EXPECT_EQ(local.prompter.count(kClosingQuestion), c.adding ? 1 : 0);
-        if (c.adding) {
-            EXPECT_EQ(local.prompter.shown().back().buttons, QStringLiteral("Save Cancel"));
-        }
-        EXPECT_EQ(t.RecordCount(), c.judgesAfter);
-        EXPECT_EQ(stored(t, 1, "last"), QString::fromLatin1(c.lastOfFirst));
-        if (c.judgesAfter == 6) {
-            EXPECT_EQ(stored(t, 6, "judgenum"), QStringLiteral("00006"));
-            EXPECT_EQ(stored(t, 6, "last"), QStringLiteral("Temp"));
+            const QString question =
+                adding ? QStringLiteral("Save the changes to Zoe?") : QStringLiteral("Save the changes to Annette Baker?");
+            ASSERT_EQ(local.prompter.count(question), 1) << local.prompter.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(local.prompter.shown().back().buttons, kClosingButtons);
+            EXPECT_EQ(form.isVisible(), !c.closes);
+            EXPECT_EQ(t.RecordCount(), adding && c.stored ? 2 : 1);
+            EXPECT_EQ(stored(t, 1, "first"), !adding && c.stored ? QStringLiteral("Annette") : QStringLiteral("Ann"));
+            if (adding && c.stored)
+                EXPECT_EQ(stored(t, 2, "judgenum"), QStringLiteral("00002"));
+            if (!c.closes) {
+                // Still being changed, the typed text on screen; Cancel then drops it.
+                EXPECT_EQ(t.state(), adding ? dbf::TTzDbf::State::Insert : dbf::TTzDbf::State::Edit);
+                EXPECT_EQ(form.box(QStringLiteral("first"))->text(), adding ? QStringLiteral("Zoe") : QStringLiteral("Annette"));
+                QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+                form.close();
+            }
+            EXPECT_EQ(t.state(), dbf::TTzDbf::State::Browse);
+            EXPECT_TRUE(local.prompter.allAnswersUsed());
         }
     }
+}
+
+TEST_F(JudgesWindow, ClosingWithNothingTypedAsksNothing)
+{
+    addJudges({{"00001", "Ann", "Baker", "OH"}});
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "adding" : "changing");
+        TJudgeForm form(dm, prompter);
+        ASSERT_TRUE(form.activate());
+        showActive(form);
+        QTest::mouseClick(adding ? form.addButton() : form.editButton(), Qt::LeftButton);
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(dm.Judges.state(), dbf::TTzDbf::State::Browse);
+        EXPECT_EQ(dm.Judges.RecordCount(), 1);
+        EXPECT_TRUE(prompter.shown().empty());
+    }
+}
+
+TEST_F(JudgesWindow, ReopensOnTheFirstJudgeWhereverItWasClosed)
+{
+    addFiveJudges();
+    {
+        TJudgeForm form(dm, prompter);
+        ASSERT_TRUE(form.activate());
+        showActive(form);
+        form.navigator()->last();
+        ASSERT_NE(current("last"), QStringLiteral("Adams"));
+        QTest::mouseClick(form.closeButton(), Qt::LeftButton);
+    }
+    TJudgeForm again(dm, prompter);
+    ASSERT_TRUE(again.activate());
+    EXPECT_EQ(current("last"), QStringLiteral("Adams"));
+    EXPECT_EQ(again.numberBox()->text(), QStringLiteral("00003"));
+    EXPECT_EQ(again.statusText(1), QStringLiteral("Rec #     3 /     5"));
+}
+
+TEST_F(JudgesWindow, ACancelledPackShowsTheRecordAsItIs)
+{
+    addFiveJudges();
+    TJudgeForm form(dm, prompter);
+    ASSERT_TRUE(form.activate());
+    showActive(form);
+    ASSERT_EQ(form.deletedText(), QString());
+    // Marked behind the window's back, as a pack question can stand over a view gone stale.
+    dm.Judges.DeleteRec();
+    prompter.answerMessage(QLatin1Char('C'));
+    form.command(QStringLiteral("Pack / Remove Deletes"))->trigger();
+    EXPECT_EQ(dm.Judges.RecordCount(), 5);
+    EXPECT_EQ(form.deletedText(), QStringLiteral("DELETED"));
+    EXPECT_TRUE(isRed(form.box(QStringLiteral("last"))));
+    EXPECT_EQ(form.deleteButton()->text(), QStringLiteral("Un&Delete"));
 }
 
 TEST_F(JudgesWindow, PackRemovesTheDeletedJudgesOnlyWhenAsked)

@@ -213,7 +213,7 @@ TEST_F(OwnersWindow, AddEditSaveAndCancelSwitchTheButtons)
 
 TEST_F(OwnersWindow, AnOwnerAddedButNotSavedIsNotKept)
 {
-    const char* ways[] = {"Cancel", "closing the window"};
+    const char* ways[] = {"Cancel", "closing the window, Discard"};
     for (const char* way : ways) {
         OwnerHome local;
         local.addSevenOwners();
@@ -223,8 +223,11 @@ TEST_F(OwnersWindow, AnOwnerAddedButNotSavedIsNotKept)
         form.box(QStringLiteral("last"))->setText(QStringLiteral("Temp"));
         if (QLatin1String(way) == QLatin1String("Cancel"))
             form.CancelClick();
-        else
+        else {
+            local.prompter.answerMessage(QLatin1Char('D'));
             form.reject();
+            EXPECT_EQ(local.prompter.count(QStringLiteral("Save the changes to Temp?")), 1);
+        }
         local.dm.Owners.First();
         EXPECT_EQ(local.dm.Owners.RecordCount(), 7) << way;
         // The next owner still gets the number the dropped one had.

@@ -431,6 +431,32 @@ TEST_F(AssignJudgeWindow, DeletingJudgesAsksFirst)
     EXPECT_TRUE(f.prompter.allAnswersUsed());
 }
 
+TEST_F(AssignJudgeWindow, TheFirstJudgeOfAnEmptyDayTakesThePlaceOfNoneAssigned)
+{
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted ? "None Assigned highlighted" : "nothing highlighted");
+        ShowFixture local(judgedShow());
+        TAssignJudgeForm window(local.dm, local.prompter);
+        open(window);
+        local.prompter.answerMessage(QLatin1Char('O'));
+        window.command(QStringLiteral("Delete All Judges for this Show"))->trigger();
+        ASSERT_EQ(texts(window.judgeList()), QStringList{kNoneAssigned});
+        if (highlighted) {
+            const QRect r = window.judgeList()->visualItemRect(window.judgeList()->item(0));
+            QTest::mouseClick(window.judgeList()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 5, r.center().y()));
+        }
+        click(window.addButton());
+        ASSERT_EQ(QApplication::focusWidget(), window.judgePicker());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Smi"));
+        click(window.pickOkayButton());
+
+        EXPECT_EQ(texts(window.judgeList()), QStringList{kSmith});
+        EXPECT_EQ(window.judgeList()->currentRow(), 0);
+        EXPECT_EQ(texts(window.classList()), QStringList{kNoneAssigned});
+        EXPECT_EQ(records(local.dm.ShwJudges), QStringList{"1 00007"});
+    }
+}
+
 TEST_F(AssignJudgeWindow, ClosingTellsOnceWhichRunsHaveNoJudge)
 {
     const QString warning = QStringLiteral("These class runs have no judge yet:\n"

@@ -82,6 +82,19 @@ TEST_F(MainFormTest, CaptionMenusAndTheNoShowState)
     EXPECT_FALSE(form->teamNumberModeShown());
 }
 
+TEST_F(MainFormTest, MenuCommandsWithAHintOfTheirOwn)
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"Mailing List", "Address List for Mailing Premiums"},
+        {"Print Exhibitor Confirmation Slips", "3 Slips per page for Window Envelopes"},
+    };
+    for (const auto& [caption, hint] : hints) {
+        QAction* command = form->command(QString::fromLatin1(caption));
+        ASSERT_NE(command, nullptr) << caption;
+        EXPECT_EQ(command->statusTip(), QString::fromLatin1(hint)) << caption;
+    }
+}
+
 TEST_F(MainFormTest, EveryCommandIsThereUnderItsCaption)
 {
     const char* captions[] = {
