@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,7 +76,27 @@ const MailOrder& mailOrder(const std::string& tag)
 
 const QString kNoFilter = QStringLiteral("No Filter - All Recs");
 
-// The grid: marked and stored records in their own colours.
+// The colours of a highlighted marked or stored record, asked of the grid's model.
+constexpr int kHighlightBackgroundRole = Qt::UserRole + 40;
+constexpr int kHighlightForegroundRole = Qt::UserRole + 41;
+
+// Highlighted, a marked or stored record keeps colours of its own, not the desktop's highlight.
+class MailGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QVariant back = index.data(kHighlightBackgroundRole); back.isValid()) {
+            option->palette.setBrush(QPalette::Highlight, back.value<QBrush>());
+            option->palette.setBrush(QPalette::HighlightedText, index.data(kHighlightForegroundRole).value<QBrush>());
+        }
+    }
+};
+
+// The grid: marked and stored records in their own colours, highlighted too.
 class MailGridModel : public TTableModel {
 public:
     MailGridModel(dbf::TTzDbf& table, Prompter& prompter, QObject* parent)
@@ -86,6 +107,17 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == kHighlightBackgroundRole || role == kHighlightForegroundRole) {
+            const int rec = recNoAt(index.row());
+            if (rec > 0 && table_.Active()) {
+                const bool fore = role == kHighlightForegroundRole;
+                if (table_.Peek(0, rec) == "*")
+                    return fore ? QBrush(Qt::white) : QBrush(QColor(0, 128, 0));
+                if (table_.PeekLogical(table_.FieldNo("stored"), rec))
+                    return fore ? QBrush(Qt::black) : QBrush(QColor(255, 248, 179));
+            }
+            return {};
+        }
         if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
             const int rec = recNoAt(index.row());
             if (rec > 0 && table_.Active()) {
@@ -233,6 +265,7 @@ TMailForm::TMailForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     layout_->addWidget(storedOnly_);
 
     setGridModel(new MailGridModel(dm_.Mail, prompter_, this));
+    grid_->setItemDelegate(new MailGridDelegate(grid_));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     grid_->setToolTip(QStringLiteral("Use Right-Click for quick Deletes  - ESC to cancel edit"));
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);

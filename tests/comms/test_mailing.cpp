@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <QAction>
@@ -390,4 +391,57 @@ TEST(MailingWindow, FindByTheCurrentOrder)
     form.FindClick();
     EXPECT_EQ(f.prompter.count(QStringLiteral("Could not find Last Name NOBODY")), 1);
     EXPECT_EQ(text(f.dm.Mail, "first"), QStringLiteral("Bob"));
+}
+
+// Each kind of record in its colours, plain and highlighted: the cell's colour is read off the
+// grid as it is drawn.
+TEST(MailingWindow, MarkedAndStoredRecordsKeepTheirColoursWhenHighlighted)
+{
+    ShowPlan plan;
+    plan.open = false;
+    ShowFixture f(plan);
+    f.dm.openMail();
+    addMailRecord(f.dm.Mail, "Ann", "Baker", "1", false);
+    addMailRecord(f.dm.Mail, "Bob", "Cole", "1", true);
+    addMailRecord(f.dm.Mail, "Cy", "Dunn", "1", false);
+    addMailRecord(f.dm.Mail, "Di", "Eve", "1", true);
+    for (const int rec : {3, 4}) {
+        ASSERT_TRUE(f.dm.Mail.Go(rec));
+        f.dm.Mail.DeleteRec();
+    }
+    TMailForm form(f.dm, f.prompter);
+    ASSERT_TRUE(form.activate());
+    form.resize(1000, 600);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTableView* grid = form.grid();
+
+    const struct {
+        const char* what;
+        int rec;
+        QColor plain, highlighted;
+    } cases[] = {
+        {"stored", 2, QColor(198, 225, 225), QColor(255, 248, 179)},
+        {"marked", 3, QColor(Qt::red), QColor(0, 128, 0)},
+        {"marked and stored", 4, QColor(128, 0, 0), QColor(0, 128, 0)},
+    };
+    // A spot of the row's first cell clear of its short text.
+    const auto colourOf = [grid](int row) {
+        QApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.center().y());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int row = -1;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            if (static_cast<TTableModel*>(grid->model())->recNoAt(r) == c.rec)
+                row = r;
+        }
+        ASSERT_GE(row, 0);
+        grid->clearSelection();
+        EXPECT_EQ(colourOf(row), c.plain);
+        grid->selectRow(row);
+        EXPECT_EQ(colourOf(row), c.highlighted);
+    }
 }
