@@ -344,7 +344,7 @@ bool TEntryPanel::ownerPickListShown() const
 
 QString TEntryPanel::deleteButtonCaption() const
 {
-    return deletedLook_ ? QStringLiteral("Un&Delete") : QStringLiteral("&Delete ");
+    return deletedLook_ ? QStringLiteral("&UnDelete") : QStringLiteral("De&lete ");
 }
 
 int TEntryPanel::heightChoice() const
@@ -788,7 +788,7 @@ void TEntryPanel::OwnerBoxEnter()
     if (editing())
         edit(QStringLiteral("notes"))->setFocus();
     else
-        emit focusButtonRequested(QStringLiteral("&Find"));
+        emit focusButtonRequested(QStringLiteral("Fi&nd"));
 }
 
 void TEntryPanel::ChangeOwnerClick()
@@ -1028,7 +1028,7 @@ bool TEntryPanel::SaveClick()
     updateDayCaptions();
     emit dayTotalsChanged();
     emit saved(wasAdding);
-    emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("&Find"));
+    emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("Fi&nd"));
     return true;
 }
 

@@ -97,7 +97,7 @@ public:
     const EntryMemory& memory() const { return memory_; }
     bool ownerPickListShown() const;
     bool deletedLook() const { return deletedLook_; }
-    // "Un&Delete" while the entry is marked deleted, else "&Delete ".
+    // "&UnDelete" while the entry is marked deleted, else "De&lete ".
     QString deleteButtonCaption() const;
     // The bound box of an entry field ("reg", "dog", "arm", "first", ...); nullptr when none.
     TDbEdit* edit(const QString& field) const;
@@ -127,7 +127,7 @@ signals:
     void dayTotalsChanged();
     // The deleted look changed; the Delete button is to read deleteButtonCaption().
     void deletedLookChanged(bool deleted);
-    // The panel wants the focus on a tool-bar button: "&Add", "&Edit", "&Find" or "&Save".
+    // The panel wants the focus on a tool-bar button: "&Add", "&Edit", "Fi&nd" or "&Save".
     void focusButtonRequested(const QString& caption);
 
 protected:

@@ -124,7 +124,7 @@ const std::vector<MenuLayout>& menuLayouts()
         {"&Tasks", {"Specify Judge Assignments", "Assign Team Numbers", "Input Actual Scores",
                     "Check-In at the Ring", "-",
                     "Pack/Remove Deletes"}},
-        {"&Tools", {"Calendar", "Calculator", "-", "Defaults (Options && Preferences)", "-",
+        {"T&ools", {"Calendar", "Calculator", "-", "Defaults (Options && Preferences)", "-",
                     ">Transfer a Show between PC's", "To a Disk", "From a Disk", "To a File…", "From a File…", "<"}},
         {"&Help", {">&How To....", "Start A Show", "Add Owner Names", "Transfer Between Machines",
                    "Transfer To A New Secretary", "<", "&About...", "Version History"}},
@@ -161,7 +161,7 @@ const QHash<QString, ShowListKind> kShowListWindows = {
 // The tool-bar buttons: caption and hint.
 const std::pair<const char*, const char*> kButtons[] = {
     {"&Add", "Add a new Entry"},        {"&Edit", "Edit the current Entry"}, {"&Cancel", "Cancel the current edits"},
-    {"&Delete ", "Toggle Delete/UnDelete"}, {"&Save", "Save the current data"}, {"&Find", "Find by the current index"},
+    {"De&lete ", "Toggle Delete/UnDelete"}, {"&Save", "Save the current data"}, {"Fi&nd", "Find by the current index"},
     {"E&xit", ""}};
 
 }  // namespace
@@ -394,7 +394,7 @@ void TMainForm::wireCommands()
     QAction* exit = command(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     wired.insert(exit);
-    connect(button(QStringLiteral("&Find")), &QPushButton::clicked, this, &TMainForm::FindClick);
+    connect(button(QStringLiteral("Fi&nd")), &QPushButton::clicked, this, &TMainForm::FindClick);
     // The orders: radio items; a jump-height group is checked with its direction.
     auto* orders = new QActionGroup(this);
     for (const EntryOrder& order : entryOrders()) {
@@ -1214,12 +1214,12 @@ void TMainForm::wirePanel()
     const std::pair<const char*, void (TEntryPanel::*)()> clicks[] = {{"&Add", &TEntryPanel::AddClick},
                                                                       {"&Edit", &TEntryPanel::EditClick},
                                                                       {"&Cancel", &TEntryPanel::CancelClick},
-                                                                      {"&Delete ", &TEntryPanel::DeleteClick}};
+                                                                      {"De&lete ", &TEntryPanel::DeleteClick}};
     for (const auto& [caption, click] : clicks)
         connect(button(QString::fromLatin1(caption)), &QPushButton::clicked, panel_, click);
     connect(button(QStringLiteral("&Save")), &QPushButton::clicked, panel_, [this] { panel_->SaveClick(); });
     connect(panel_, &TEntryPanel::deletedLookChanged, this,
-            [this] { button(QStringLiteral("&Delete "))->setText(panel_->deleteButtonCaption()); });
+            [this] { button(QStringLiteral("De&lete "))->setText(panel_->deleteButtonCaption()); });
     connect(panel_, &TEntryPanel::focusButtonRequested, this, [this](const QString& caption) {
         if (QPushButton* b = button(caption))
             b->setFocus();
@@ -1373,7 +1373,7 @@ void TMainForm::followEntryState()
 {
     const bool open = showIsOpen();
     const bool editing = dm_.TzDbf1.state() == dbf::TTzDbf::State::Edit || dm_.TzDbf1.state() == dbf::TTzDbf::State::Insert;
-    for (const char* caption : {"&Add", "&Edit", "&Delete ", "&Find"})
+    for (const char* caption : {"&Add", "&Edit", "De&lete ", "Fi&nd"})
         button(QString::fromLatin1(caption))->setEnabled(open && !editing);
     for (const char* caption : {"&Save", "&Cancel"})
         button(QString::fromLatin1(caption))->setEnabled(open && editing);
@@ -1417,7 +1417,7 @@ void TMainForm::afterShowOpened()
     panel_->showEntry();
     showRecordStatus();
     if (dm_.TzDbf1.RecordCount() > 0) {
-        button(QStringLiteral("&Find"))->setFocus();
+        button(QStringLiteral("Fi&nd"))->setFocus();
         return;
     }
     prompter_.message(QStringLiteral("         This is a New (Empty) show.;;      Click the ADD button to begin entering data.;;"

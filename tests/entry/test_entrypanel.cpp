@@ -882,7 +882,7 @@ TEST_F(PanelTest, DeletingTogglesTheDeletedLookAndTheDayTotals)
     panel->DeleteClick();
     EXPECT_TRUE(dm().TzDbf1.Deleted());
     EXPECT_EQ(panel->deleteLabelText(), QStringLiteral("DELETED"));
-    EXPECT_EQ(panel->deleteButtonCaption(), QStringLiteral("Un&Delete"));
+    EXPECT_EQ(panel->deleteButtonCaption(), QStringLiteral("&UnDelete"));
     EXPECT_EQ(panel->edit(QStringLiteral("dog"))->palette().color(QPalette::Base), QColor(Qt::lightGray));
     EXPECT_EQ(panel->dayPages()->tabText(0), QStringLiteral("Sat/   1"));
     panel->DeleteClick();
@@ -947,7 +947,7 @@ TEST_F(PanelTest, ChangeOwnerPicksAnotherOwnerAndSaveWritesTheDogMaster)
     EXPECT_EQ(peek(dm().TzDbf1, "owner_id", 1), QStringLiteral("00002"));
     EXPECT_EQ(peek(dm().Dogs, "owner_id", 1), QStringLiteral("00002"));
     EXPECT_EQ(peek(dm().Dogs, "first", 1).trimmed(), QStringLiteral("Bob"));
-    EXPECT_EQ(focusRequests.last(), QStringLiteral("&Find"));
+    EXPECT_EQ(focusRequests.last(), QStringLiteral("Fi&nd"));
 }
 
 TEST_F(PanelTest, OwnerHelpShowsTheOwnerHelpDocument)

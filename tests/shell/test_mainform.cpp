@@ -54,7 +54,7 @@ protected:
     QStringList enabledButtons() const
     {
         QStringList on;
-        for (const char* c : {"&Add", "&Edit", "&Cancel", "&Delete ", "&Save", "&Find", "E&xit"})
+        for (const char* c : {"&Add", "&Edit", "&Cancel", "De&lete ", "&Save", "Fi&nd", "E&xit"})
             if (form->button(QString::fromLatin1(c))->isEnabled())
                 on << QString::fromLatin1(c);
         return on;
@@ -71,7 +71,7 @@ TEST_F(MainFormTest, CaptionMenusAndTheNoShowState)
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Databases"), QStringLiteral("&Index"),
                                    QStringLiteral("&View"), QStringLiteral("&Reports"), QStringLiteral("&Tasks"),
-                                   QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+                                   QStringLiteral("T&ools"), QStringLiteral("&Help")}));
     for (const char* title : {"&Index", "&View", "&Reports", "&Tasks"})
         EXPECT_FALSE(form->menu(QString::fromLatin1(title))->menuAction()->isEnabled()) << title;
     EXPECT_FALSE(form->command(QStringLiteral("Judge Assignments"))->isEnabled());
@@ -130,8 +130,8 @@ TEST_F(MainFormTest, ANewShowIsCreatedOpenedAndAnnouncedAsEmpty)
     EXPECT_EQ(prompter.count(kEmptyShow), 1);
     EXPECT_EQ(form->statusText(1), QStringLiteral("Show #     1"));
     EXPECT_EQ(form->statusText(3), QStringLiteral("Current Index = Last Name"));
-    EXPECT_EQ(enabledButtons(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Edit"), QStringLiteral("&Delete "),
-                                             QStringLiteral("&Find"), QStringLiteral("E&xit")}));
+    EXPECT_EQ(enabledButtons(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Edit"), QStringLiteral("De&lete "),
+                                             QStringLiteral("Fi&nd"), QStringLiteral("E&xit")}));
     EXPECT_TRUE(form->menu(QStringLiteral("&Reports"))->menuAction()->isEnabled());
     EXPECT_TRUE(form->command(QStringLiteral("Last Name"))->isChecked());
     EXPECT_TRUE(form->teamNumberModeShown());

@@ -13,6 +13,9 @@
 #include "ui/Unavbar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -100,12 +103,12 @@ TEST_F(MainFormOrders, TheToolBarDrivesTheEntryPanel)
     form->command(QStringLiteral("Input Order"))->trigger();
     f.dm.TzDbf1.First();
     f.prompter.answerMessage(QLatin1Char('O'));
-    form->button(QStringLiteral("&Delete "))->click();
+    form->button(QStringLiteral("De&lete "))->click();
     EXPECT_TRUE(f.dm.TzDbf1.Deleted());
-    EXPECT_EQ(form->button(QStringLiteral("&Delete "))->text(), QStringLiteral("Un&Delete"));
-    form->button(QStringLiteral("&Delete "))->click();
+    EXPECT_EQ(form->button(QStringLiteral("De&lete "))->text(), QStringLiteral("&UnDelete"));
+    form->button(QStringLiteral("De&lete "))->click();
     EXPECT_FALSE(f.dm.TzDbf1.Deleted());
-    EXPECT_EQ(form->button(QStringLiteral("&Delete "))->text(), QStringLiteral("&Delete "));
+    EXPECT_EQ(form->button(QStringLiteral("De&lete "))->text(), QStringLiteral("De&lete "));
 
     // Edit and Save through the buttons; the entry keeps its place and sort code.
     form->button(QStringLiteral("&Edit"))->click();
@@ -281,4 +284,46 @@ TEST_F(MainFormOrders, TheScoreReportingSheetsOpenTheirWindowsAndPreviewTheSheet
               1);
     EXPECT_EQ(f.dm.TzDbf1.RecNo(), recNo);
     EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "ARMBAND");
+}
+
+// With a show open, every menu opens by its Alt+letter from wherever the focus is, and no two of
+// the menus and tool-bar buttons share a letter.
+TEST_F(MainFormOrders, EveryMenuOpensByItsAltLetter)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    QStringList captions;
+    for (QAction* a : form->menuBar()->actions())
+        captions << a->text();
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->isVisible() && b->window() == form.get() && b->text().contains(QLatin1Char('&')))
+            captions << b->text();
+    QMap<QChar, QString> byLetter;
+    for (const QString& caption : captions) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+        ASSERT_FALSE(mnemonic.isEmpty()) << caption.toStdString();
+        const QChar letter = caption.at(caption.indexOf(QLatin1Char('&')) + 1).toUpper();
+        EXPECT_FALSE(byLetter.contains(letter))
+            << "Alt+" << QString(letter).toStdString() << ": " << byLetter.value(letter).toStdString() << " and "
+            << caption.toStdString();
+        byLetter.insert(letter, caption);
+    }
+
+    for (QAction* a : form->menuBar()->actions()) {
+        SCOPED_TRACE(a->text().toStdString());
+        // Each from the entry desk's Add button, as after opening the show.
+        QApplication::setActiveWindow(form.get());
+        form->button(QStringLiteral("&Add"))->setFocus();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const QChar letter = a->text().at(a->text().indexOf(QLatin1Char('&')) + 1).toUpper();
+        QTest::keyClick(focused, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 2000);
+        EXPECT_EQ(QApplication::activePopupWidget(), a->menu());
+        QApplication::activePopupWidget()->close();
+        QApplication::processEvents();
+    }
 }
