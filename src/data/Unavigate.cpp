@@ -4,9 +4,10 @@
 #include "data/engine/Udbf.h"
 
 namespace {
-bool okayed(Prompter& prompter, const QString& question)
+bool okayed(Prompter& prompter, const QString& question, QChar byDefault)
 {
-    return prompter.message(question, QStringLiteral("OK Cancel"), Prompter::Mark::Question) == QLatin1Char('O');
+    return prompter.message(question, QStringLiteral("OK Cancel"), Prompter::Mark::Question, QString(), byDefault)
+           == QLatin1Char('O');
 }
 }  // namespace
 
@@ -15,12 +16,13 @@ bool toggleDeleteMark(dbf::TTzDbf& table, Prompter& prompter, const DeleteConfir
     if (table.RecNo() == 0)
         return false;
     if (table.Deleted()) {
-        if (confirm.confirmRestore && !okayed(prompter, kRestoreRecordQuestion))
+        if (confirm.confirmRestore && !okayed(prompter, kRestoreRecordQuestion, QLatin1Char('O')))
             return false;
         table.RecallRec();
         return true;
     }
-    if (confirm.confirmDelete && !okayed(prompter, kDeleteRecordQuestion))
+    // Enter, or a Space meant for another button, does not mark a record.
+    if (confirm.confirmDelete && !okayed(prompter, kDeleteRecordQuestion, QLatin1Char('C')))
         return false;
     table.DeleteRec();
     return true;

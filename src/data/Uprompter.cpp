@@ -49,7 +49,7 @@ bool StderrPrompter::confirm(const QString& text)
     return false;
 }
 
-QChar StderrPrompter::message(const QString& text, const QString& buttons, Mark, const QString& title)
+QChar StderrPrompter::message(const QString& text, const QString& buttons, Mark, const QString& title, QChar)
 {
     if (!quietMessages_)
         show((title.isEmpty() ? QString() : title + QStringLiteral(": ")) + messageLines(text).join(QLatin1Char('\n')));

@@ -49,9 +49,12 @@ public:
     // messageAnswerLetter). An empty buttons text shows a single "Ok". Closing the box presses
     // "Cancel" or "No" when it has one, its only button when it has one; otherwise closing it
     // answers no letter (a null QChar). The title is the program's name unless one is given.
+    // Enter presses the button whose letter is defaultLetter, the first button when it is null
+    // or names none: a question whose first answer cannot be taken back (a delete) defaults
+    // to Cancel.
     enum class Mark { None, Information, Warning, Error, Question };
     virtual QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
-                          const QString& title = QString()) = 0;
+                          const QString& title = QString(), QChar defaultLetter = QChar()) = 0;
 
     // Input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
@@ -107,8 +110,9 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
+    // Answers the first button, whatever the default: the command asked for it.
     QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
-                  const QString& title = QString()) override;
+                  const QString& title = QString(), QChar defaultLetter = QChar()) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;

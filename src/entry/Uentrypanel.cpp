@@ -1037,7 +1037,9 @@ void TEntryPanel::CancelClick()
     dbf::TTzDbf& t = dm_.TzDbf1;
     if (!t.Active())
         return;
-    if (editing())
+    const bool wasAdding = t.state() == dbf::TTzDbf::State::Insert;
+    const bool wasEditing = editing();
+    if (wasEditing)
         t.Cancel();
     if (memory_.dogChanged) {
         setBirthdate(memory_.birthDate);
@@ -1050,6 +1052,10 @@ void TEntryPanel::CancelClick()
     hideOwnerPickList();
     showEntry();
     entries_.refresh();
+    // The focus goes back to where the change began, never to Delete, whose question a
+    // Space next would answer.
+    if (wasEditing)
+        emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("&Edit"));
 }
 
 void TEntryPanel::DeleteClick()

@@ -274,8 +274,12 @@ void TMasterForm::SaveClick()
 
 void TMasterForm::CancelClick()
 {
+    const bool wasAdding = table_.state() == dbf::TTzDbf::State::Insert;
     table_.Cancel();
     followState();
+    // Back to where the change began, not to the next button (Delete) as Cancel greys out.
+    if (QPushButton* back = wasAdding ? add_ : edit_; back && back->isEnabled())
+        back->setFocus();
 }
 
 void TMasterForm::PackClick()

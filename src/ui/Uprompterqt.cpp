@@ -34,7 +34,8 @@ bool QtPrompter::confirm(const QString& text)
            == QMessageBox::Yes;
 }
 
-QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title)
+QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title,
+                          QChar defaultLetter)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                               QMessageBox::Warning, QMessageBox::Critical,
@@ -43,15 +44,18 @@ QChar QtPrompter::message(const QString& text, const QString& buttons, Mark mark
                     QMessageBox::NoButton, parent_);
     const QStringList words = messageButtons(buttons);
     QAbstractButton* escape = nullptr;
+    QPushButton* byDefault = nullptr;
     for (const QString& word : words) {
         QPushButton* button = box.addButton(word, QMessageBox::ActionRole);
+        if (!byDefault && !defaultLetter.isNull() && messageAnswerLetter(word) == defaultLetter)
+            byDefault = button;
         const QString plain = QString(word).remove(QLatin1Char('&'));
         if (plain.compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0
             || plain.compare(QStringLiteral("No"), Qt::CaseInsensitive) == 0)
             escape = button;
     }
     const QList<QAbstractButton*> made = box.buttons();
-    box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
+    box.setDefaultButton(byDefault ? byDefault : qobject_cast<QPushButton*>(made.front()));
     // Esc and the close box press Cancel or No when the box has one, and its only button when
     // it has one. A choice between other words is not made by closing the box: that answers
     // no letter at all.

@@ -16,7 +16,7 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
-                  const QString& title = QString()) override;
+                  const QString& title = QString(), QChar defaultLetter = QChar()) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;

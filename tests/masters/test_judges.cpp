@@ -490,3 +490,24 @@ TEST_F(JudgesWindow, TheAddressListLeavesOutDeletedJudgesInTheCurrentOrder)
     EXPECT_EQ(t.RecordCount(), 5);
     EXPECT_TRUE(prompter.shown().empty());
 }
+
+// Cancel, pressed by Space, gives the focus back to Add or Edit, not to Delete beside it.
+TEST_F(JudgesWindow, CancelGoesBackToAddOrEdit)
+{
+    addJudges({{"00001", "Ann", "Baker", "OH"}});
+    TJudgeForm form(dm, prompter);
+    ASSERT_TRUE(form.activate());
+    showActive(form);
+    for (QPushButton* begin : {form.editButton(), form.addButton()}) {
+        SCOPED_TRACE(begin->text().toStdString());
+        begin->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_NE(dm.Judges.state(), dbf::TTzDbf::State::Browse);
+        form.cancelButton()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(dm.Judges.state(), dbf::TTzDbf::State::Browse);
+        EXPECT_EQ(QApplication::focusWidget(), begin);
+    }
+}

@@ -327,3 +327,34 @@ TEST_F(MainFormOrders, EveryMenuOpensByItsAltLetter)
         QApplication::processEvents();
     }
 }
+
+// Cancel gives the focus back to Add or Edit, so a Space typed next starts again instead of
+// pressing Delete; the delete question itself defaults to Cancel.
+TEST_F(MainFormOrders, CancelGoesBackToAddOrEditAndDeleteDefaultsToCancel)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const char* start : {"&Edit", "&Add"}) {
+        SCOPED_TRACE(start);
+        QPushButton* begin = form->button(QString::fromLatin1(start));
+        begin->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_NE(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Browse);
+        form->button(QStringLiteral("&Cancel"))->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Browse);
+        EXPECT_EQ(QApplication::focusWidget(), begin);
+    }
+
+    f.prompter.answerMessage(QLatin1Char('C'));
+    form->button(QStringLiteral("De&lete "))->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(f.prompter.shown().empty());
+    EXPECT_EQ(f.prompter.shown().back().text, QStringLiteral("Delete Record ?"));
+    EXPECT_EQ(f.prompter.shown().back().defaultLetter, QLatin1Char('C'));
+    EXPECT_FALSE(f.dm.TzDbf1.Deleted());
+}

@@ -52,9 +52,10 @@ bool ScriptedPrompter::confirm(const QString& text)
     return take(confirms_, text);
 }
 
-QChar ScriptedPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title)
+QChar ScriptedPrompter::message(const QString& text, const QString& buttons, Mark mark, const QString& title,
+                                QChar defaultLetter)
 {
-    shown_.push_back({Kind::Message, text, buttons, mark, title});
+    shown_.push_back({Kind::Message, text, buttons, mark, title, defaultLetter});
     // A message with one button needs no scripted answer: it can only be acknowledged.
     const QStringList words = messageButtons(buttons);
     if (words.size() == 1)

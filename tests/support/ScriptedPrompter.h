@@ -18,6 +18,7 @@ public:
         QString buttons;   // message dialog only
         Mark mark = Mark::None;
         QString title;     // message dialog only; empty for the program's name
+        QChar defaultLetter = QChar();  // message dialog only; null for its first button
     };
 
     void answerConfirm(bool yes) { confirms_.push_back(yes); }
@@ -46,7 +47,7 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     QChar message(const QString& text, const QString& buttons, Mark mark = Mark::None,
-                  const QString& title = QString()) override;
+                  const QString& title = QString(), QChar defaultLetter = QChar()) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value) override;
     std::optional<QString> openFile(const FileDialogRequest& request) override;

@@ -62,6 +62,32 @@ TEST(QtPrompterMessage, ClosingTheBoxAnswersCancelNoTheOnlyButtonOrNothing)
     }
 }
 
+// Enter presses the button asked for as the default, the first one otherwise.
+TEST(QtPrompterMessage, EnterPressesTheDefaultButton)
+{
+    const struct {
+        const char* buttons;
+        QChar byDefault;
+        QChar answer;
+    } cases[] = {
+        {"OK Cancel", QChar(), QLatin1Char('O')},
+        {"OK Cancel", QLatin1Char('C'), QLatin1Char('C')},
+        {"Save Discard Cancel", QLatin1Char('D'), QLatin1Char('D')},
+        {"OK Cancel", QLatin1Char('X'), QLatin1Char('O')},
+    };
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.buttons) + " / " + QString(c.byDefault).toStdString());
+        whenTheBoxIsUp([](QMessageBox& box) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &box, Qt::Key_Return);
+        });
+        EXPECT_EQ(prompter.message(QStringLiteral("Delete Record ?"), QString::fromLatin1(c.buttons),
+                                   Prompter::Mark::Question, QString(), c.byDefault),
+                  c.answer);
+    }
+}
+
 // Find's box comes up with the last text selected from its start, so the beginning of a long
 // text shows and what is typed into the focused box replaces the whole of it.
 TEST(QtPrompterInput, TheTextOfferedIsSelectedWithItsStartInViewAndTypingReplacesIt)
