@@ -156,7 +156,8 @@ TEST(MailingLabels, ActiveRecordsOrSnailMailOnlyCentredOnTheSheet)
     TMailLabForm form(f.dm, f.prompter, MailingLabelMode::SnailMailOnly);
     EXPECT_EQ(form.sheetView()->recordsText(), QStringLiteral("You have  2  records to print"));
     EXPECT_EQ(form.sheetView()->sheetsText(), QStringLiteral("You will need  1 sheet of labels"));
-    EXPECT_TRUE(form.sheetView()->lastSheetText().isEmpty());
+    EXPECT_EQ(form.sheetView()->lastSheetText(), QStringLiteral("The last sheet will use 2 labels"))
+        << "a part-used single sheet is told too";
 
     LabelSheet sheet(LabelStockId::Avery5160);
     const LabelRun run = printMailingLabels(snail, 1, sheet);

@@ -66,8 +66,9 @@ struct SheetCounts {
     int sheets = 0;           // records ÷ per sheet, rounded up
     int lastSheetLabels = 0;  // the labels of a part-used last sheet; 0 when it is full
 
-    // Only worth telling when there is more than one sheet and the last is not full.
-    bool showLastSheet() const { return sheets > 1 && lastSheetLabels > 0; }
+    // Told whenever the last sheet is part used, a single sheet too: the secretary may load a
+    // sheet already started. Nothing to tell when it is exactly full or nothing prints.
+    bool showLastSheet() const { return lastSheetLabels > 0; }
     // "You will need  " + sheets
     QString needText() const;
     // "sheet of labels", or "sheets of labels" for more than one sheet
