@@ -456,7 +456,7 @@ TEST(LabelSheet, EveryTextIsFittedInsideItsLabelOnEveryStock)
             for (std::size_t r = 0; r < std::size(rows); ++r) {
                 SCOPED_TRACE(rows[r].name);
                 const TextItem& text = std::get<TextItem>(items[i * std::size(rows) + r]);
-                EXPECT_TRUE(staysOnLabel(text, slot, kLabelInsetMm))
+                EXPECT_TRUE(staysOnLabel(text, slot, stock.insetMm))
                     << "drawn at " << drawnRectMm(text).left() << ".." << drawnRectMm(text).right();
                 EXPECT_EQ(text.pointSize, std::min(rows[r].points, kLabelMinPointSize));
                 EXPECT_FALSE(text.text.isEmpty());

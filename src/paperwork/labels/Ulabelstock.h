@@ -16,6 +16,10 @@
 
 enum class LabelStockId { Avery5160, Avery5163, Avery5267, Slip };
 
+// How far text keeps from a die-cut label's left and right edges: such labels have rounded
+// corners and printers place a sheet to a millimetre or so.
+inline constexpr double kLabelInsetMm = 2.0;
+
 struct LabelSlot {
     int row = 1;
     int column = 1;
@@ -32,6 +36,9 @@ struct LabelStock {
     double gapDownMm = 0.0;
     int across = 1;
     int down = 1;
+    // How far text keeps from the label's left and right edges: kLabelInsetMm on the Avery
+    // stocks, none on the slip sheet, plain paper whose layout keeps its own distance.
+    double insetMm = kLabelInsetMm;
 
     int perSheet() const { return across * down; }
     double pitchAcrossMm() const { return labelMm.width() + gapAcrossMm; }
