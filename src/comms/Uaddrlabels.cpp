@@ -3,6 +3,7 @@
 #include "comms/Umailrules.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
+#include "data/Utexts.h"
 #include "paperwork/labels/Ulabelsheetview.h"
 #include "paperwork/labels/Ulabelslots.h"
 #include "paperwork/print/Upreview.h"
@@ -69,7 +70,7 @@ AddressLabel addressOf(const dbf::TTzDbf& t, int recNo, const QString& name)
     label.address = peek(t, "address", recNo).trimmed();
     label.cityLine = cityLine(peek(t, "city", recNo), peek(t, "state", recNo), peek(t, "zip", recNo),
                               QStringLiteral("   "));
-    label.country = peek(t, "country", recNo).trimmed();
+    label.country = addressCountry(peek(t, "country", recNo));
     return label;
 }
 

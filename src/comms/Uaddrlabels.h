@@ -33,7 +33,7 @@ struct AddressLabel {
     QString name;      // "First Last"
     QString address;
     QString cityLine;  // "City, ST   zip"; empty when city, state and zip all are
-    QString country;
+    QString country;   // empty for the club's own (addressCountry)
     friend bool operator==(const AddressLabel&, const AddressLabel&) = default;
 };
 

@@ -182,7 +182,10 @@ SlipTexts slipTexts(const GenDefs& settings)
 void laySlip(Page& slip, Tdmod& dm, int recNo, const SlipTexts& texts)
 {
     const dbf::TTzDbf& show = dm.TzDbf1;
-    put(slip, 25, 15, texts.clubName, 14, true, 730, Qt::AlignHCenter);
+    // The form's box for the club name (730 pixels from 25) runs past the slip's right edge,
+    // where the sheet cuts it; a box as far in on both sides keeps the name in the middle.
+    const double slipPx = labelStock(LabelStockId::Slip).labelMm.width() / kMmPerPx;
+    put(slip, 25, 15, texts.clubName, 14, true, slipPx - 2 * 25, Qt::AlignHCenter);
     put(slip, 15, 43, dm.dogTitleLine(recNo), 10, true, 365);
     put(slip, 484, 34, QStringLiteral("Classes Entered:"), 10, true);
 
@@ -226,8 +229,10 @@ void laySlip(Page& slip, Tdmod& dm, int recNo, const SlipTexts& texts)
             rtrim(rtrim(peek(dm.Owners, "city", ownerRec)) + QStringLiteral(", ") + rtrim(peek(dm.Owners, "state", ownerRec))
                   + QStringLiteral("     ") + peek(dm.Owners, "zip", ownerRec)),
             9, false, 500);
+        // As wide as the lines above it: a country squeezed into the form's narrow box would
+        // be set smaller than the rest of the address.
+        put(slip, 124, 254, addressCountry(peek(dm.Owners, "country", ownerRec)), 9, false, 500);
     }
-    put(slip, 124, 254, rtrim(peek(show, "country", recNo)), 9, false, 65);
 
     put(slip, 2, 280, texts.correctionLine, 9, false, 720, Qt::AlignHCenter);
     put(slip, 2, 295, texts.secretaryLine, 9, false, 720);

@@ -52,8 +52,9 @@ struct SlipTexts {
 SlipTexts slipTexts(const GenDefs& settings);
 
 // Entry recNo of the open show as a slip, laid out from the slip's top-left corner: the dog
-// from the entry and the dog master, the address from the owners table (left blank when the
-// entry's owner is not there: a stranger's address would send the slip to the wrong house).
+// from the entry and the dog master, the address from the owners table, its country on a line
+// of its own unless it is the club's own (all left blank when the entry's owner is not there:
+// a stranger's address would send the slip to the wrong house).
 void laySlip(Page& slip, Tdmod& dm, int recNo, const SlipTexts& texts);
 
 // The slips of a choice, one per entry not marked deleted, walking the show table from its

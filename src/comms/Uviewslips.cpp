@@ -160,6 +160,9 @@ Listing confirmationListing(Tdmod& dm, int recNo)
     } else {
         listing.addLine(QStringLiteral("Owner:  ") + ownerName + blanks(4) + addressLine);
     }
+    if (const QString country = ownerRec > 0 ? addressCountry(peek(dm.Owners, "country", ownerRec)) : QString();
+        !country.isEmpty())
+        listing.addLine(blanks(5) + country);
     listing.addBlank();
     listing.addLine(QStringLiteral("Dog Info:    ") + dogName + blanks(5) + QStringLiteral("  Reg #:  ") + reg + blanks(10)
                     + QStringLiteral("Call Name: ") + field("callname"));

@@ -96,3 +96,17 @@ QString dateToField(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
+
+QString addressCountry(const QString& country)
+{
+    QString bare;
+    for (const QChar c : country.toUpper()) {
+        if (!c.isSpace() && c != QLatin1Char('.'))
+            bare += c;
+    }
+    // The country field holds ten characters, so "United States" is stored "United Sta".
+    static const QString unitedStates = QStringLiteral("UNITEDSTATESOFAMERICA");
+    const bool home = bare == QLatin1String("US") || bare == QLatin1String("USA")
+                      || (bare.size() >= 8 && unitedStates.startsWith(bare));
+    return bare.isEmpty() || home ? QString() : country.trimmed();
+}

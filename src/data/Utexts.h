@@ -22,6 +22,12 @@ QString captionSafe(const QString& text);
 // shorter than width is all first part.
 std::pair<QString, QString> splitText(const QString& text, int width);
 
+// The country an address prints on a line of its own after the city, state and zip: the
+// stored country trimmed, or empty when it is blank or the club's own: US, USA, United States
+// (of America, or cut short as the ten-character field stores it: "United Sta"), whatever the
+// letter case, dots and blanks ("u.s.a.", " Usa ").
+QString addressCountry(const QString& country);
+
 // "March 15, 2008".
 QString longDate(const QDate& date);
 // "Saturday, March 15th, 2008", the trial date on the ruled documents.

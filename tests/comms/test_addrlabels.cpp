@@ -2,11 +2,13 @@
 #include "comms/Uaddrlabels.h"
 #include "paperwork/labels/Ulabelsheetview.h"
 #include "paperwork/labels/Ulabelslots.h"
+#include "../paperwork/PdfWords.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,67 @@ TEST(EntryAddressLabels, OneLabelPerExhibitorInNameOrder)
     EXPECT_TRUE(texts.contains(QStringLiteral("Zoë Ünal")));
 }
 
+// Both kinds of address label print the country on the last line unless it is the club's own.
+TEST(AddressLabels, TheCountryPrintsUnlessItIsTheClubsOwn)
+{
+    const struct {
+        const char* stored;
+        const char* printed;
+    } cases[] = {{"Canada", "Canada"}, {" Japan", "Japan"}, {"USA", ""}, {"u.s.a.", ""}, {"US", ""},
+                 {"United Sta", ""}, {"", ""}};
+    ShowPlan plan;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QString id = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        const QString last = QStringLiteral("Own%1").arg(i + 1);
+        plan.owners.push_back(owner(id, QStringLiteral("Ann"), last));
+        plan.entries.push_back(exhibitor(QString::number(i + 1), QStringLiteral("Ann"), last, id));
+    }
+    ShowFixture f(plan);
+    f.dm.openMail();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(f.dm.Owners.Go(int(i) + 1));
+        f.dm.Owners.SetString("country", cases[i].stored);
+        f.dm.Owners.Post();
+        addMail(f.dm.Mail, "Ann", QStringLiteral("Own%1").arg(i + 1).toLatin1().constData(), "", false);
+        f.dm.Mail.SetString("country", cases[i].stored);
+        f.dm.Mail.Post();
+    }
+    const std::vector<AddressLabel> entryLabels = entryAddressLabels(f.dm);
+    const std::vector<AddressLabel> mailLabels = mailingLabels(f.dm.Mail, MailingLabelMode::AllActive);
+    ASSERT_EQ(entryLabels.size(), std::size(cases));
+    ASSERT_EQ(mailLabels.size(), std::size(cases));
+    QStringList shown;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(entryLabels[i].country, QString::fromLatin1(cases[i].printed));
+        EXPECT_EQ(mailLabels[i].country, QString::fromLatin1(cases[i].printed));
+        if (*cases[i].printed)
+            shown << QString::fromLatin1(cases[i].printed);
+    }
+
+    // What the windows and the command line print.
+    if (!pdfToolsPresent())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString entryPdf = dir.filePath(QStringLiteral("entry.pdf"));
+    const QString mailPdf = dir.filePath(QStringLiteral("mail.pdf"));
+    ASSERT_EQ(writeEntryAddressLabelsPdf(f.dm, 1, entryPdf), QString());
+    ASSERT_EQ(writeMailingLabelsPdf(f.dm, MailingLabelMode::AllActive, 1, mailPdf), QString());
+    for (const QString& pdf : {entryPdf, mailPdf}) {
+        SCOPED_TRACE(pdf.toStdString());
+        QStringList countries;
+        for (const PdfWord& w : pdfWords(pdf))
+            if (!w.text.startsWith(QLatin1String("Own")) && w.text != QLatin1String("Ann")
+                && !QStringList{QStringLiteral("Troy,"), QStringLiteral("NY"), QStringLiteral("1"), QStringLiteral("Main"),
+                                QStringLiteral("St"), QStringLiteral("12180")}
+                        .contains(w.text))
+                countries << w.text;
+        countries.sort();
+        shown.sort();
+        EXPECT_EQ(countries, shown);
+    }
+}
+
 TEST(EntryAddressLabels, AShowWithoutEntriesCountsNothing)
 {
     ShowFixture f;
@@ -156,7 +219,8 @@ TEST(MailingLabels, ActiveRecordsOrSnailMailOnlyCentredOnTheSheet)
     TMailLabForm form(f.dm, f.prompter, MailingLabelMode::SnailMailOnly);
     EXPECT_EQ(form.sheetView()->recordsText(), QStringLiteral("You have  2  records to print"));
     EXPECT_EQ(form.sheetView()->sheetsText(), QStringLiteral("You will need  1 sheet of labels"));
-    EXPECT_TRUE(form.sheetView()->lastSheetText().isEmpty());
+    EXPECT_EQ(form.sheetView()->lastSheetText(), QStringLiteral("The last sheet will use 2 labels"))
+        << "a part-used single sheet is told too";
 
     LabelSheet sheet(LabelStockId::Avery5160);
     const LabelRun run = printMailingLabels(snail, 1, sheet);

@@ -4,6 +4,7 @@
 #include "data/engine/Udbf.h"
 #include "paperwork/labels/Ulabelstock.h"
 #include "paperwork/print/Upreview.h"
+#include "paperwork/print/Urender.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Urecordgrid.h"
 #include "../paperwork/PdfWords.h"
@@ -119,6 +120,7 @@ TEST(SlipStock, IsTheThreeUpLetterSheetOfTheSlips)
     EXPECT_EQ(stock.gapDownMm, 1.3);
     EXPECT_EQ(stock.across, 1);
     EXPECT_EQ(stock.down, 3);
+    EXPECT_EQ(stock.insetMm, 0.0) << "plain paper: the slip's layout keeps its own distance from the edges";
 }
 
 TEST(Slips, SevenEntriesFillThreeSheetsTopToBottomAndTheLastHoldsOne)
@@ -140,8 +142,56 @@ TEST(Slips, SevenEntriesFillThreeSheetsTopToBottomAndTheLastHoldsOne)
     EXPECT_FALSE(textsInSlot(run.model.pages[2], {2, 1}).contains(QStringLiteral("Ann Own7")));
     const TextItem* club = findText(run.model.pages[0], QStringLiteral("Rally Club of Troy"));
     ASSERT_NE(club, nullptr);
-    EXPECT_NEAR(club->posMm.x() + club->widthMm / 2, 215.9 / 2, 3.0) << "the club name is centred on the slip";
+    EXPECT_NEAR(club->posMm.x() + club->widthMm / 2, 215.9 / 2, 0.05) << "the club name is centred on the slip";
     EXPECT_EQ(run.endText(), QStringLiteral("All Done!"));
+}
+
+// The correction line, the secretary line and the cutting rule start 2 pixels from the slip's
+// left edge; on the sheet they stay there, in the slip's own size.
+TEST(Slips, TheLinesAtTheLeftEdgeKeepTheirPlaceAndSizeOnTheSheet)
+{
+    ShowFixture show(sevenOwners());
+    GenDefs::Secretary s;
+    s.name = QStringLiteral("Carol Whitaker");
+    s.address = QStringLiteral("1450 Hickory Ln");
+    s.city = QStringLiteral("Westerville");
+    s.state = QStringLiteral("OH");
+    s.zip = QStringLiteral("43081");
+    s.phone = QStringLiteral("614-555-0187");
+    s.email = QStringLiteral("trials@riverbendrally.example");
+    // A secretary line that fills nearly all of its 720 pixels: narrower by the sides' 2 mm it
+    // would no longer fit.
+    const auto lineWidthMm = [&show] {
+        TextItem item;
+        item.text = slipTexts(show.dm.settings()).secretaryLine;
+        item.family = QStringLiteral("Arial");
+        item.pointSize = 9;
+        return measureText(item).width;
+    };
+    do {
+        s.address += QLatin1Char('.');
+        ASSERT_TRUE(show.dm.settings().setSecretary(s));
+    } while (lineWidthMm() < 720 * kMmPerPx - 1.5);
+    ASSERT_LT(lineWidthMm(), 720 * kMmPerPx);
+    const SlipTexts texts = slipTexts(show.dm.settings());
+
+    LabelSheet sheet(LabelStockId::Slip);
+    const LabelRun run = printSlips(show.dm, {}, sheet);
+    ASSERT_FALSE(run.placed.empty());
+    const QRectF slot = labelStock(LabelStockId::Slip).slotRectMm(run.placed[0].slot, true);
+    const Page& page = run.model.pages[0];
+    const struct {
+        QString text;
+        double widthPx;
+    } lines[] = {{texts.secretaryLine, 720}, {texts.correctionLine, 720}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.text.toStdString());
+        const TextItem* item = findText(page, l.text);
+        ASSERT_NE(item, nullptr) << "printed whole: " << textsOn(page).join(QLatin1Char('|')).toStdString();
+        EXPECT_NEAR(item->posMm.x() - slot.left(), 2 * kMmPerPx, 0.001);
+        EXPECT_NEAR(item->widthMm, l.widthPx * kMmPerPx, 0.001);
+        EXPECT_EQ(item->pointSize, 9);
+    }
 }
 
 TEST(Slips, OneOwnerOrOneDogPrintsItsEntriesNotMarkedDeletedInItsOrder)
@@ -208,7 +258,8 @@ TEST(Slip, EveryLineStandsWhereTheFormHasIt)
     setSecretary(show.dm.settings());
     setFields(show.dm.TzDbf1, 1, {{"notes", QStringLiteral("Needs ring 2")}, {"printit", QStringLiteral("T")},
                                   {"country", QStringLiteral("USA")}});
-    setFields(show.dm.Owners, 1, {{"address", QStringLiteral("12 Elm St")}, {"zip", QStringLiteral("12180")}});
+    setFields(show.dm.Owners, 1, {{"address", QStringLiteral("12 Elm St")}, {"zip", QStringLiteral("12180")},
+                                  {"country", QStringLiteral("Canada")}});
     setFields(show.dm.Dogs, 1, {{"owner2", QStringLiteral("Bob Abel")}, {"bdate", QStringLiteral("20200704")}});
 
     const Page slip = slipOf(show, 1);
@@ -217,7 +268,7 @@ TEST(Slip, EveryLineStandsWhereTheFormHasIt)
         double x, y, widthPx, points;
         bool bold;
     } lines[] = {
-        {"Rally Club of Troy", 25, 15, 730, 14, true},
+        {"Rally Club of Troy", 25, 15, 192.4 / kMmPerPx - 50, 14, true},
         {"CH Rex, RE", 15, 43, 365, 10, true},
         {"Classes Entered:", 484, 34, 0, 10, true},
         {"Saturday   03/15/2008", 434, 50, 0, 8, true},
@@ -240,7 +291,7 @@ TEST(Slip, EveryLineStandsWhereTheFormHasIt)
         {"Ann Abel", 125, 200, 500, 9, false},
         {"12 Elm St", 125, 217, 500, 9, false},
         {"Troy, NY     12180", 125, 232, 500, 9, false},
-        {"USA", 124, 254, 65, 9, false},
+        {"Canada", 124, 254, 500, 9, false},
         {"Any Errors?  Please CONTACT the Show Secretary  as soon as possible.", 2, 280, 720, 9, false},
         {"Carol Whitaker   trials@example.org   614-555-0187   1450 Hickory Ln,  Westerville, OH  43081", 2, 295, 720, 9,
          false},
@@ -302,6 +353,75 @@ TEST(Slip, TheOptionalLinesFollowTheEntry)
     const QStringList missing = textsOn(slipOf(show, 3));
     EXPECT_TRUE(missing.contains(QStringLiteral("Ann Abel3"))) << "the entry's own name still prints";
     EXPECT_FALSE(missing.contains(QStringLiteral("Troy, NY"))) << "and no stranger's address";
+}
+
+// The owner's country on its own line under the city line, unless it is the club's own; the
+// entry's own country field (an old copy, seldom filled) plays no part.
+TEST(Slip, TheOwnersCountryPrintsUnlessItIsTheClubsOwn)
+{
+    const struct {
+        const char* stored;
+        const char* printed;  // empty: no country line
+    } cases[] = {
+        {"Canada", "Canada"}, {" Germany  ", "Germany"}, {"USA", ""},  {"U.S.A.", ""},
+        {"united states", ""}, {"US", ""},              {"", ""},
+    };
+    ShowPlan plan;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QString id = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        const QString last = QStringLiteral("Own%1").arg(i + 1);
+        plan.owners.push_back(owner(id, QStringLiteral("Ann"), last));
+        plan.entries.push_back(entryOf(QString::number(101 + i), last, id, QStringLiteral("R-%1").arg(i + 1)));
+    }
+    ShowFixture show(plan);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        setFields(show.dm.Owners, int(i) + 1, {{"country", QString::fromLatin1(cases[i].stored)}});
+        setFields(show.dm.TzDbf1, int(i) + 1, {{"country", QStringLiteral("Mexico")}});
+    }
+    QTemporaryDir dir;
+    const bool pdfTools = pdfToolsPresent();
+    const QString pdf = dir.filePath(QStringLiteral("slips.pdf"));
+    ASSERT_EQ(writeSlipsPdf(show.dm, {}, pdf), QString());
+    const ConfirmationFiles files = writeConfirmations(show.dm, dir.filePath(QStringLiteral("bulk")));
+    ASSERT_EQ(files.error, QString());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.stored);
+        const int rec = int(i) + 1;
+        const Page slip = slipOf(show, rec);
+        const TextItem* city = findText(slip, QStringLiteral("Troy, NY"));
+        ASSERT_NE(city, nullptr);
+        QStringList below;  // the address block's lines under the city line, above the correction line
+        for (const PageItem& item : slip.items)
+            if (const auto* text = std::get_if<TextItem>(&item);
+                text && text->posMm.y() > city->posMm.y() && text->posMm.y() < 280 * kMmPerPx)
+                below << text->text;
+        EXPECT_EQ(below, *c.printed ? QStringList{QString::fromLatin1(c.printed)} : QStringList{});
+        if (*c.printed) {
+            const TextItem* country = findText(slip, QString::fromLatin1(c.printed));
+            EXPECT_NEAR(country->posMm.y(), 254 * kMmPerPx, 0.001);
+            EXPECT_EQ(country->pointSize, 9);
+        }
+        if (!pdfTools)
+            continue;
+        // The confirmation PDF of this owner, and the owner's page of the slips of the show.
+        QStringList own;
+        for (const PdfWord& w : pdfWords(files.written.at(qsizetype(i))))
+            own << w.text;
+        QStringList page;
+        for (const PdfWord& w : pdfWords(pdf))
+            if (w.page == int(i) / 3)
+                page << w.text;
+        for (const QStringList& words : {own, page}) {
+            EXPECT_FALSE(words.contains(QStringLiteral("Mexico"))) << "the entry's country field";
+            for (const char* home : {"USA", "U.S.A.", "united", "US"})
+                EXPECT_FALSE(words.contains(QString::fromLatin1(home))) << home;
+        }
+        if (*c.printed) {
+            EXPECT_TRUE(own.contains(QString::fromLatin1(c.printed))) << own.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(page.contains(QString::fromLatin1(c.printed)));
+        }
+    }
 }
 
 TEST(Slip, TheDaysOfTheShowFillTheirBlocks)

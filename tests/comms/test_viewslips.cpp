@@ -200,6 +200,37 @@ TEST_F(Confirmation, OwnerLinesFollowTheOtherOwnersAndTheOwnersTable)
     }
 }
 
+// The owner's country on a line of its own after the address, unless it is the club's own; the
+// e-mail body is the text of the window, so it carries the same lines.
+TEST_F(Confirmation, TheOwnersCountryFollowsTheAddressUnlessItIsTheClubsOwn)
+{
+    const QString address = QStringLiteral("12 Elm St   Troy, NY   12180");
+    struct Case {
+        const char* stored;
+        QString owner2;
+        QStringList owner;  // the lines from "Owner:" to the blank line
+    } cases[] = {
+        {"Canada", QString(), {QStringLiteral("Owner:  Ann Smith    ") + address, QStringLiteral("     Canada")}},
+        {"Canada", QStringLiteral("Bob Jones"),
+         {QStringLiteral("Owner:  Ann Smith & Bob Jones"), QStringLiteral("     ") + address, QStringLiteral("     Canada")}},
+        {" U.S.A. ", QString(), {QStringLiteral("Owner:  Ann Smith    ") + address}},
+        {"usa", QString(), {QStringLiteral("Owner:  Ann Smith    ") + address}},
+        {"United Sta", QString(), {QStringLiteral("Owner:  Ann Smith    ") + address}},
+        {"", QString(), {QStringLiteral("Owner:  Ann Smith    ") + address}},
+    };
+    setField(f.dm.TzDbf1, 1, "country", QStringLiteral("Mexico"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setField(f.dm.Owners, 1, "country", QString::fromLatin1(c.stored));
+        setField(f.dm.Dogs, 1, "owner2", c.owner2);
+        const QStringList lines = texts();
+        EXPECT_EQ(lines.mid(2, c.owner.size() + 1), c.owner + QStringList{QStringLiteral(" ")});
+        const QString body = confirmationBody(lines.join(QLatin1Char('\n')));
+        EXPECT_EQ(body.contains(QStringLiteral("\n     Canada\n")), c.owner.last().endsWith(QStringLiteral("Canada")));
+        EXPECT_FALSE(body.contains(QStringLiteral("Mexico"))) << "the entry's own country field plays no part";
+    }
+}
+
 TEST_F(Confirmation, ADogMissingFromTheDogMasterHasNoBirthDateNorOtherOwners)
 {
     setField(f.dm.TzDbf1, 1, "reg", QStringLiteral("R-99-99999"));

@@ -69,3 +69,19 @@ TEST(Texts, DateFields)
     EXPECT_EQ(dateToField(QDate(2008, 3, 15)), QStringLiteral("20080315"));
     EXPECT_EQ(dateToField(QDate()), QString());
 }
+
+TEST(Texts, AddressCountryLeavesOutTheClubsOwn)
+{
+    const struct {
+        const char* stored;
+        const char* printed;
+    } cases[] = {
+        {"Canada", "Canada"}, {"  UK  ", "UK"}, {"Australia ", "Australia"}, {"U.K.", "U.K."},
+        {"USA", ""}, {"usa", ""}, {"U.S.A.", ""}, {" Usa ", ""}, {"US", ""}, {"u.s.", ""},
+        {"United States", ""}, {"UNITED STATES", ""}, {"United States of America", ""},
+        {"United Sta", ""}, {"UnitedStat", ""}, {"United Kin", "United Kin"}, {"United", "United"},
+        {"", ""}, {"          ", ""}, {"USSR", "USSR"}, {"Austria", "Austria"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addressCountry(QString::fromLatin1(c.stored)), QString::fromLatin1(c.printed)) << c.stored;
+}

@@ -169,8 +169,8 @@ TEST(LabelCounts, SheetsAndThePartUsedLastSheet)
         const char* last;  // when shown
     } const cases[] = {
         {0, 30, 0, "You will need  0", "sheet of labels", false, ""},
-        {1, 30, 1, "You will need  1", "sheet of labels", false, ""},
-        {29, 30, 1, "You will need  1", "sheet of labels", false, ""},
+        {1, 30, 1, "You will need  1", "sheet of labels", true, "1 label"},
+        {29, 30, 1, "You will need  1", "sheet of labels", true, "29 labels"},
         {30, 30, 1, "You will need  1", "sheet of labels", false, ""},
         {31, 30, 2, "You will need  2", "sheets of labels", true, "1 label"},
         {37, 30, 2, "You will need  2", "sheets of labels", true, "7 labels"},
@@ -456,7 +456,7 @@ TEST(LabelSheet, EveryTextIsFittedInsideItsLabelOnEveryStock)
             for (std::size_t r = 0; r < std::size(rows); ++r) {
                 SCOPED_TRACE(rows[r].name);
                 const TextItem& text = std::get<TextItem>(items[i * std::size(rows) + r]);
-                EXPECT_TRUE(staysOnLabel(text, slot, kLabelInsetMm))
+                EXPECT_TRUE(staysOnLabel(text, slot, stock.insetMm))
                     << "drawn at " << drawnRectMm(text).left() << ".." << drawnRectMm(text).right();
                 EXPECT_EQ(text.pointSize, std::min(rows[r].points, kLabelMinPointSize));
                 EXPECT_FALSE(text.text.isEmpty());

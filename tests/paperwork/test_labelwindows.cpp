@@ -190,6 +190,11 @@ TEST(LabelSheetView, EachShapeShowsItsLinesInTheWindowsOrder)
           "Avery Labels #  5160", "3 - Across -- 30 labels per page", "Insert the labels in your printer ", "~~",
           "[Print ]", "[Cancel]"},
          "You will need  2 sheets of labels", "The last sheet will use 1 label"},
+        {"named, one sheet part used", named, 29,
+         {"29 records", "You will need  1|sheet of labels", "The last sheet will use|29 labels", "--",
+          "Avery Labels #  5160", "3 - Across -- 30 labels per page", "Insert the labels in your printer ", "~~",
+          "[Print ]", "[Cancel]"},
+         "You will need  1 sheet of labels", "The last sheet will use 29 labels"},
         {"sampled", sampled, 30,
          {"30 records", "You will need  1|sheet of labels", "The last sheet will use|0 labels",
           "Insert the labels in your printer ", "--", "sample", "~~", "[Print ]", "[Cancel]"},
@@ -308,6 +313,8 @@ TEST(ArmbandLabelWindow, BeginCountsTheLabelsAndShowsTheChosenStock)
         int buttons;
     } cases[] = {
         {30, 0, "30  Records", "1 sheet", "", "Avery Labels #  5160", "3 - Across -- 30 labels per page", 30},
+        {7, 1, "7  Records", "1 sheet", "The last sheet will use 7 labels", "Avery Labels #  5163",
+         "2 - Across -- 10 labels per page", 10},
         {31, 0, "31  Records", "2 sheets", "The last sheet will use 1 label", "Avery Labels #  5160",
          "3 - Across -- 30 labels per page", 30},
         {31, 1, "31  Records", "4 sheets", "The last sheet will use 1 label", "Avery Labels #  5163",
@@ -458,6 +465,7 @@ TEST(CheckInLabelWindow, CountsTheLabelsWhenFirstActivated)
         const char* sheets;
         const char* lastSheet;
     } cases[] = {
+        {2, "2  Records", "You will need  1 sheet of labels", "The last sheet will use 2 labels"},
         {30, "30  Records", "You will need  1 sheet of labels", ""},
         {31, "31  Records", "You will need  2 sheets of labels", "The last sheet will use 1 label"},
     };

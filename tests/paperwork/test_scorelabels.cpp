@@ -162,7 +162,8 @@ TEST(ScoreLabelWindow, GetDataCountsTheSheetsAndReturnToClassesGoesBackInOnePres
         const char* sheets;
         const char* lastSheet;
     };
-    for (const Case& c : {Case{30, "You will need  1 sheet of labels", ""},
+    for (const Case& c : {Case{7, "You will need  1 sheet of labels", "The last sheet will use 7 labels"},
+                          Case{30, "You will need  1 sheet of labels", ""},
                           Case{31, "You will need  2 sheets of labels", "The last sheet will use 1 label"}}) {
         ShowFixture f(planOf(many(c.entries)));
         Printed printed;

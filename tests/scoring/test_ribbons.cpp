@@ -286,7 +286,9 @@ TEST_F(Ribbons, TheWindowCountsTheSheetsPrintsFromTheChosenSlotAndCloses)
         const char* sheets;
         const char* lastSheet;
     };
-    for (const Case& c : {Case{30, "Your Database contains 30  Records", "You will need  1 sheet of labels", ""},
+    for (const Case& c : {Case{5, "Your Database contains 5  Records", "You will need  1 sheet of labels",
+                               "The last sheet will use 5 labels"},
+                          Case{30, "Your Database contains 30  Records", "You will need  1 sheet of labels", ""},
                           Case{31, "Your Database contains 31  Records", "You will need  2 sheets of labels",
                                "The last sheet will use 1 label"}}) {
         SCOPED_TRACE(c.qualifiers);

@@ -9,9 +9,9 @@
 namespace {
 
 // The stretch across the label, from its left edge, that a text may take.
-std::pair<double, double> roomOf(const TextItem& item, double labelWidthMm)
+std::pair<double, double> roomOf(const TextItem& item, double labelWidthMm, double insetMm)
 {
-    const double inset = std::min(kLabelInsetMm, labelWidthMm / 2.0);
+    const double inset = std::clamp(insetMm, 0.0, labelWidthMm / 2.0);
     const double left = inset;
     const double right = labelWidthMm - inset;
     const double x = item.posMm.x();
@@ -41,9 +41,9 @@ double widthAt(TextItem item, double pointSize, const QString& text)
     return measureText(item).width;
 }
 
-void fitText(TextItem& item, double labelWidthMm)
+void fitText(TextItem& item, double labelWidthMm, double insetMm)
 {
-    const auto [from, to] = roomOf(item, labelWidthMm);
+    const auto [from, to] = roomOf(item, labelWidthMm, insetMm);
     const double room = to - from;
     if (item.widthMm > 0) {
         // The box itself is cut to the room, so the renderer cuts there too.
@@ -76,11 +76,11 @@ void fitText(TextItem& item, double labelWidthMm)
 
 }  // namespace
 
-void fitTextsToLabel(Page& label, double labelWidthMm)
+void fitTextsToLabel(Page& label, double labelWidthMm, double insetMm)
 {
     for (PageItem& item : label.items) {
         if (auto* text = std::get_if<TextItem>(&item))
-            fitText(*text, labelWidthMm);
+            fitText(*text, labelWidthMm, insetMm);
     }
 }
 
@@ -127,7 +127,7 @@ LabelRun LabelSheet::run(const RecordSource& source)
             break;
         if (action == LabelAction::Skip)
             continue;
-        fitTextsToLabel(label, stock_.labelMm.width());
+        fitTextsToLabel(label, stock_.labelMm.width(), stock_.insetMm);
         for (int copy = 0; copy < copies_; ++copy)
             place(result, label, slotIndex++);
         ++result.records;

@@ -27,16 +27,13 @@
 // that is smaller still); below it a text would no longer be read at arm's length, so what
 // still does not fit is cut at its end.
 inline constexpr double kLabelMinPointSize = 6.0;
-// How far text keeps from a label's left and right edges: die-cut labels have rounded corners
-// and printers place a sheet to a millimetre or so.
-inline constexpr double kLabelInsetMm = 2.0;
 
 // Fits every text of a label laid out from its own top-left corner across a label
-// labelWidthMm wide. A text's room is its box cut to the label less the inset on both sides;
+// labelWidthMm wide. A text's room is its box cut to the label less insetMm on both sides;
 // a text without a box has the room from its position to the inset edge its alignment runs
 // towards (centred: the same on both sides). A text wider than its room is set smaller, its
 // baseline kept, and cut only at kLabelMinPointSize. Texts that fit are left as laid out.
-void fitTextsToLabel(Page& label, double labelWidthMm);
+void fitTextsToLabel(Page& label, double labelWidthMm, double insetMm);
 
 enum class LabelAction { Print, Skip, Stop };
 

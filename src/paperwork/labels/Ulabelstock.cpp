@@ -3,7 +3,7 @@
 namespace {
 
 LabelStock makeStock(LabelStockId id, const char* number, QSizeF label, QMarginsF margins, double gapAcross,
-                     double gapDown, int across, int down)
+                     double gapDown, int across, int down, double inset)
 {
     LabelStock stock;
     stock.id = id;
@@ -14,6 +14,7 @@ LabelStock makeStock(LabelStockId id, const char* number, QSizeF label, QMargins
     stock.gapDownMm = gapDown;
     stock.across = across;
     stock.down = down;
+    stock.insetMm = inset;
     return stock;
 }
 
@@ -24,10 +25,10 @@ LabelStock makeStock(LabelStockId id, const char* number, QSizeF label, QMargins
 const std::vector<LabelStock>& labelStocks()
 {
     static const std::vector<LabelStock> stocks{
-        makeStock(LabelStockId::Avery5160, "5160", {66.7, 25.4}, {4.8, 12.7, 4.8, 12.7}, 3.1, 0.0, 3, 10),
-        makeStock(LabelStockId::Avery5163, "5163", {101.6, 50.8}, {4.0, 12.7, 4.0, 12.7}, 4.7, 0.0, 2, 5),
-        makeStock(LabelStockId::Avery5267, "5267", {44.4, 12.7}, {7.1, 12.7, 7.2, 12.7}, 8.0, 0.0, 4, 20),
-        makeStock(LabelStockId::Slip, "", {192.4, 87.6}, {10.2, 7.6, 13.3, 6.4}, 0.0, 1.3, 1, 3),
+        makeStock(LabelStockId::Avery5160, "5160", {66.7, 25.4}, {4.8, 12.7, 4.8, 12.7}, 3.1, 0.0, 3, 10, kLabelInsetMm),
+        makeStock(LabelStockId::Avery5163, "5163", {101.6, 50.8}, {4.0, 12.7, 4.0, 12.7}, 4.7, 0.0, 2, 5, kLabelInsetMm),
+        makeStock(LabelStockId::Avery5267, "5267", {44.4, 12.7}, {7.1, 12.7, 7.2, 12.7}, 8.0, 0.0, 4, 20, kLabelInsetMm),
+        makeStock(LabelStockId::Slip, "", {192.4, 87.6}, {10.2, 7.6, 13.3, 6.4}, 0.0, 1.3, 1, 3, 0.0),
     };
     return stocks;
 }

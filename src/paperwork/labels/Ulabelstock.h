@@ -16,6 +16,10 @@
 
 enum class LabelStockId { Avery5160, Avery5163, Avery5267, Slip };
 
+// How far text keeps from a die-cut label's left and right edges: such labels have rounded
+// corners and printers place a sheet to a millimetre or so.
+inline constexpr double kLabelInsetMm = 2.0;
+
 struct LabelSlot {
     int row = 1;
     int column = 1;
@@ -32,6 +36,9 @@ struct LabelStock {
     double gapDownMm = 0.0;
     int across = 1;
     int down = 1;
+    // How far text keeps from the label's left and right edges: kLabelInsetMm on the Avery
+    // stocks, none on the slip sheet, plain paper whose layout keeps its own distance.
+    double insetMm = kLabelInsetMm;
 
     int perSheet() const { return across * down; }
     double pitchAcrossMm() const { return labelMm.width() + gapAcrossMm; }
@@ -66,8 +73,9 @@ struct SheetCounts {
     int sheets = 0;           // records ÷ per sheet, rounded up
     int lastSheetLabels = 0;  // the labels of a part-used last sheet; 0 when it is full
 
-    // Only worth telling when there is more than one sheet and the last is not full.
-    bool showLastSheet() const { return sheets > 1 && lastSheetLabels > 0; }
+    // Told whenever the last sheet is part used, a single sheet too: the secretary may load a
+    // sheet already started. Nothing to tell when it is exactly full or nothing prints.
+    bool showLastSheet() const { return lastSheetLabels > 0; }
     // "You will need  " + sheets
     QString needText() const;
     // "sheet of labels", or "sheets of labels" for more than one sheet
