@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,34 @@ TEST_F(ShowDatesWindow, ADateTypedWithSlashesIsTheShowsDateAndTouchesNoOtherBox)
     form.SaveClick();
     EXPECT_EQ(dm.ShowDates.Peek(dm.ShowDates.FieldNo("d1_date"), 1), "20270214");
     EXPECT_TRUE(QFileInfo::exists(dm.folders().shows() + QStringLiteral("Show-00001-02-14-2027.dbf")));
+}
+
+// The day panels shown by "Specify Classes for this Show" make the window much taller; it stays
+// on the laptop's screen with its buttons, all done by keys typed into the focused control.
+TEST_F(ShowDatesWindow, SpecifyingClassesKeepsTheWindowOnTheScreen)
+{
+    TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
+    ASSERT_TRUE(form.activate());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.daysBox());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != form.specifyButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.specifyButton());
+    const int before = form.height();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(form.dayPanel(4)->isVisible());
+    QTRY_VERIFY(form.height() > before);
+    QApplication::processEvents();
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form.frameGeometry()))
+        << form.frameGeometry().y() << " + " << form.frameGeometry().height() << " in " << screen.height();
+    for (QPushButton* b : {form.saveButton(), form.cancelButton(), form.closeButton()})
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
 }
 
 TEST_F(ShowDatesWindow, ANewShowNeedsItsFirstDate)
