@@ -301,6 +301,7 @@ const QString kDeleteAllQuestion = QStringLiteral(
 const QString kHelpLine = QStringLiteral(
     "You must specify a judge for each Class in your Show.  The steps are:  Add Judge then select the Name then click "
     "Okay, then do Add/Change Classes then Save after selecting the classes.");
+const QString kSaveClassesQuestion = QStringLiteral("Save the class changes of %1 for Day %2?");
 constexpr int kRunRole = Qt::UserRole;
 
 }  // namespace
@@ -485,6 +486,9 @@ bool TAssignJudgeForm::activate()
     filling_ = true;
     for (int day = 1; day <= showDays(dm_.ShowDates, showRec_); ++day)
         dayTabs_->addTab(QStringLiteral("Day %1").arg(day));
+    // A bar not yet shown does not tell its layout about new tabs, and the layout would keep
+    // the height it measured for no tabs when the window was sized: nothing.
+    dayTabs_->updateGeometry();
     dayTabs_->setCurrentIndex(0);
     filling_ = false;
     DayChange(0);
@@ -726,6 +730,9 @@ void TAssignJudgeForm::AddChangeClassesClick()
     checkList_->show();
     classBox_->setTitle(kCheckOffCaption);
     followMode();
+    // The button pressed is greyed now; the focus goes where the ticking is done, never to Close.
+    checkList_->setCurrentRow(0);
+    checkList_->setFocus();
 }
 
 void TAssignJudgeForm::SelectAllClassesClick()
@@ -755,18 +762,40 @@ void TAssignJudgeForm::SaveClassChangesClick()
     }
     buildCheckList();
     showClassList();
+    judges_->setFocus();
 }
 
 void TAssignJudgeForm::CancelClassChangesClick()
 {
-    if (editingClasses_)
-        showClassList();
+    if (!editingClasses_)
+        return;
+    showClassList();
+    judges_->setFocus();
+}
+
+bool TAssignJudgeForm::classesSettled()
+{
+    if (!editingClasses_ || !changed_)
+        return true;
+    const QListWidgetItem* judge = judges_->currentItem();
+    const QString name = judge ? judge->text().left(kNameWidth).trimmed() : QString();
+    const QChar answer = prompter_.message(kSaveClassesQuestion.arg(name).arg(day_), QStringLiteral("Save Discard Cancel"),
+                                           Prompter::Mark::Question);
+    if (answer == QLatin1Char('S'))
+        SaveClassChangesClick();
+    else if (answer == QLatin1Char('D'))
+        CancelClassChangesClick();
+    else
+        checkList_->setFocus();
+    return !editingClasses_;
 }
 
 // --- Closing -----------------------------------------------------------------------------------------
 
 void TAssignJudgeForm::done(int result)
 {
+    if (!classesSettled())
+        return;
     if (showRec_ > 0 && dm_.ShwJudges.Active()) {
         const QString warning = unjudgedWarning(unjudgedRuns(dm_.ShowDates, showRec_, dm_.ShwJudges, dm_.Judges));
         if (!warning.isEmpty())

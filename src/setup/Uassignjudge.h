@@ -158,7 +158,8 @@ public:
     void DeleteAllJudgesClick();
     void DayChange(int index);
 
-    // Closing, however it is done: the runs left without a judge are told once.
+    // Closing, however it is done: classes ticked and not saved are asked about (Save, Discard
+    // or Cancel, which keeps the window open), then the runs left without a judge are told once.
     void done(int result) override;
 
 private:
@@ -167,6 +168,8 @@ private:
     void buildCheckList();
     void showClassList();
     void showPicker(bool replacing);
+    // Ticks not yet saved are saved or dropped as the user answers; false when the ticking goes on.
+    bool classesSettled();
     // The controls that choose another judge or day are held still while a judge is being picked
     // or the classes are being ticked; without a show definition nothing but closing is offered.
     void followMode();

@@ -2,6 +2,7 @@
 
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
+#include "data/Ufolders.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
@@ -12,6 +13,8 @@
 #include "ui/Uwinpos.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,12 +64,58 @@ int firstBlankDay(const std::array<QDate, 4>& dates, int numDays)
     return 0;
 }
 
+namespace {
+
+bool holdsShow(const dbf::TTzDbf& assignments, int showNumber)
+{
+    const int field = assignments.FieldNo("show_num");
+    for (int rec = 1; rec <= assignments.RecordCount(); ++rec) {
+        if (assignments.Peek(0, rec) != "*"
+            && QString::fromStdString(assignments.Peek(field, rec)).trimmed().toInt() == showNumber)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool hasJudgeAssignments(Tdmod& dm, int showNumber)
+{
+    const QString path = fileInFolder(dm.folders().catalogue(showNumber), QStringLiteral("shwjudge.dbf"));
+    const std::string file = QFile::encodeName(path).toStdString();
+    if (dm.ShwJudges.Active() && dm.ShwJudges.DbfFileName() == file)
+        return holdsShow(dm.ShwJudges, showNumber);
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        dbf::TTzDbf assignments;
+        assignments.SetDbfFileName(file);
+        assignments.Open();
+        return holdsShow(assignments, showNumber);
+    } catch (const dbf::DbfError&) {
+        return true;
+    }
+}
+
+bool anyJudge(const dbf::TTzDbf& judges)
+{
+    for (int rec = 1; rec <= judges.RecordCount(); ++rec) {
+        if (judges.Peek(0, rec) != "*")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace showdates
 
 namespace {
 
 const QString kNoClasses = QStringLiteral("You haven't indicated any classes!  Please do so.");
 const QString kNeedDate = QStringLiteral("You must specify a Show Date");
+const QString kNextStep = QStringLiteral("The Next Step for a New Show ;is the Judge Assignments;under TASKS from main menu");
+const QString kJudgesFirst = QStringLiteral(
+    "The Next Step for a New Show ;is to enter your Judges;under DATABASES / Judges from main menu,;then the Judge "
+    "Assignments;under TASKS from main menu");
 
 std::string dateField(int day)
 {
@@ -386,21 +435,35 @@ void TShowDatesForm::SaveClick()
         return;
     }
     showBrowseButtons();
+    // What was changed is saved now: nothing is left to ask about when the window closes.
+    const bool changedDays = modified_;
+    modified_ = false;
+    const int show = static_cast<int>(t.AsInteger("show_num"));
     if (mode_ == Mode::NewShow) {
         mode_ = Mode::Maintenance;
         // A show whose files could not be made has been reported; there is no next step.
-        if (!dm_.createShowFiles(static_cast<int>(t.AsInteger("show_num")), day1))
+        if (!dm_.createShowFiles(show, day1))
             return;
-        prompter_.message(QStringLiteral("The Next Step for a New Show ;is the Judge Assignments;under TASKS from main menu"),
-                          QString(), Prompter::Mark::Information);
+        prompter_.message(judgesEntered() ? kNextStep : kJudgesFirst, QString(), Prompter::Mark::Information);
         return;
     }
-    if (modified_) {
+    // Only assignments already made can be left stale by new days or dates.
+    if (changedDays && showdates::hasJudgeAssignments(dm_, show)) {
         prompter_.message(QStringLiteral("You must now re-do the  Judge Assignments;;Also, if the show is currently opened, you "
                                          "must [Close It];then [Re-Open it] for the new classes to be shown."),
                           QString(), Prompter::Mark::Warning, QStringLiteral("Classes Have Been Modified"));
-        modified_ = false;
     }
+}
+
+bool TShowDatesForm::judgesEntered()
+{
+    try {
+        dm_.openJudges();
+    } catch (const dbf::DbfError&) {
+        // The judges table is told about where it is used; the usual next step stands.
+        return true;
+    }
+    return showdates::anyJudge(dm_.Judges);
 }
 
 void TShowDatesForm::showBrowseButtons()
@@ -435,7 +498,8 @@ void TShowDatesForm::CancelClick()
 
 bool TShowDatesForm::LeavingRecord()
 {
-    if (mode_ != Mode::Maintenance || !modified_)
+    // A record not being edited holds nothing to save.
+    if (mode_ != Mode::Maintenance || !modified_ || !editing(dm_.ShowDates))
         return true;
     if (prompter_.confirm(QStringLiteral("Data has been changed - Save it?"))) {
         SaveClick();

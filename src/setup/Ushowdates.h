@@ -38,6 +38,14 @@ void carryForward(std::array<QDate, 4>& dates, int numDays, int changedDay);
 // The first day (1-based) of the show whose date is blank; 0 when every day has one.
 int firstBlankDay(const std::array<QDate, 4>& dates, int numDays);
 
+// Whether a show has judge assignments (records of its number, not marked deleted) that a change
+// of its days could leave stale. Read from the open assignment table when it is that show's, else
+// from the show's file, which is left as it was; a file that cannot be read counts as having some.
+bool hasJudgeAssignments(Tdmod& dm, int showNumber);
+
+// Whether the judges table holds a judge (a record not marked deleted).
+bool anyJudge(const dbf::TTzDbf& judges);
+
 // The classes of a day panel: class code and caption, in the order they are shown.
 struct RunsBox {
     const char* code;
@@ -101,6 +109,8 @@ private:
     void showStatus();
     std::array<QDate, 4> shownDates() const;
     void setDate(int day, const QDate& date);
+    // Whether a judge has been entered, so a new show's next step can be its assignments.
+    bool judgesEntered();
 
     Tdmod& dm_;
     Prompter& prompter_;

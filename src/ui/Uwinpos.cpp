@@ -51,30 +51,46 @@ void place(QWidget* window, const WindowPosition& stored)
     window->move(where.topLeft());
 }
 
-// Places a window once, when it is first shown: by then its layout has given it its size.
-class PlaceOnShow : public QObject {
+WindowPosition placeOf(const QWidget* window)
+{
+    return {window->y(), window->x(), window->height(), window->width()};
+}
+
+// Places a window when it is first shown: by then its layout has given it its size. From then
+// on a window that grows (its layout showing more) is kept on the screen; where the user has put
+// it is kept too, unless part of it would now be off the screen.
+class ScreenFit : public QObject {
 public:
-    PlaceOnShow(QWidget* window, bool centre) : QObject(window), window_(window), centre_(centre)
+    ScreenFit(QWidget* window, bool centre) : QObject(window), window_(window), centre_(centre)
     {
         window->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            WindowPosition here;
-            if (!centre_)
-                here = {window_->y(), window_->x(), window_->height(), window_->width()};
-            place(window_, here);
-            deleteLater();
+        if (watched != window_ || placing_)
+            return false;
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            fit(centre_ ? WindowPosition{} : placeOf(window_));
+        } else if (event->type() == QEvent::Resize && shown_ && window_->isVisible()) {
+            fit(placeOf(window_));
         }
         return false;
     }
 
 private:
+    void fit(const WindowPosition& here)
+    {
+        placing_ = true;
+        place(window_, here);
+        placing_ = false;
+    }
+
     QWidget* window_;
     bool centre_;
+    bool shown_ = false;
+    bool placing_ = false;
 };
 
 }  // namespace
@@ -84,7 +100,7 @@ void centreOnScreen(QWidget* window)
     if (window->isVisible())
         place(window, WindowPosition{});
     else
-        new PlaceOnShow(window, true);
+        new ScreenFit(window, true);
 }
 
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QString section)
@@ -95,7 +111,7 @@ WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QS
     window->resize(where.size());
     window->move(where.topLeft());
     // Shown, it is fitted with its frame; one never placed before is centred at its laid-out size.
-    new PlaceOnShow(window, stored.top == -1);
+    new ScreenFit(window, stored.top == -1);
 }
 
 WindowPositionKeeper::~WindowPositionKeeper()

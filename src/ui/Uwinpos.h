@@ -3,7 +3,8 @@
 // Window position keeping: a window listed as keeping its place reads its last position and
 // size from gendefs.ini (section = its class name) when it is created, and writes them back
 // when it is destroyed. With no stored position it is centred on the screen at its designed
-// size. Either way it is fitted onto its screen again when it is first shown.
+// size. Either way it is fitted onto its screen again when it is first shown, and kept on it
+// whenever it grows afterwards.
 
 #include "data/Usettings.h"
 
@@ -22,7 +23,8 @@ QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRe
 
 // Centres a window on the screen it is on, keeping its size (cut to what the screen can
 // hold). Called before the window is first shown, it waits for that showing, when the
-// window's layout has given it its size.
+// window's layout has given it its size, and from then on moves the window back onto the
+// screen whenever growing would take part of it off.
 void centreOnScreen(QWidget* window);
 
 // Attach to a window right after its controls are made; it is a child of the window, so it

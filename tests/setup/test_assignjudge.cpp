@@ -315,6 +315,44 @@ TEST_F(AssignJudgeWindow, OpeningShowsDayOneWithItsJudgesAndTheFirstJudgesClasse
     EXPECT_EQ(texts(form.classList()), QStringList{"Level 1 - Run - 1"});
 }
 
+// The day tabs are drawn at their full height, and each day is reached by a click on its tab
+// and by the keys typed into whatever has the focus.
+TEST_F(AssignJudgeWindow, TheDayTabsShowAndEveryDayIsReachedByMouseAndKeys)
+{
+    open();
+    QTabBar* bar = form.dayTabs();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_GE(bar->height(), bar->sizeHint().height());
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(1)));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(form.selectedDay(), 2);
+    EXPECT_EQ(form.dayLabelBox()->text(), QStringLiteral("Sunday     03/16/2008"));
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int day;
+    } keys[] = {
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 2},
+        {"Ctrl+Tab past the last day", Qt::Key_Tab, Qt::ControlModifier, 1},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        EXPECT_EQ(form.selectedDay(), k.day) << k.what;
+    }
+
+    // Tabbed to, the bar itself takes Right and Left.
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(form.selectedDay(), 2);
+    EXPECT_EQ(texts(form.judgeList()), QStringList{kLee});
+}
+
 TEST_F(AssignJudgeWindow, AJudgeIsAddedPickedAndGivenClasses)
 {
     open();
@@ -359,6 +397,69 @@ TEST_F(AssignJudgeWindow, AJudgeIsAddedPickedAndGivenClasses)
     click(form.cancelClassesButton());
     EXPECT_EQ(texts(form.classList()), (QStringList{"JR Novice - Run - 1", "Level 1 - Run - 1"}));
     EXPECT_EQ(records(table()).size(), 7);
+}
+
+// Add/Change Classes done by keys leaves the focus in the check list, so the next Space ticks the
+// first class; Close with ticks not saved asks, and each answer does what it says.
+TEST_F(AssignJudgeWindow, TicksGoToTheClassListAndAreNeverLostByClosing)
+{
+    const QString question = QStringLiteral("Save the class changes of Lee, Bo for Day 1?");
+    const QStringList unchanged = records(table());
+    QStringList saved = unchanged;
+    saved.removeAll(QStringLiteral("1 00003 L2R1 Level 2 - Run - 1"));
+    saved << QStringLiteral("1 00003 L1R1 Level 1 - Run - 1") << QStringLiteral("1 00003 L2R1 Level 2 - Run - 1");
+    const auto escape = [](TAssignJudgeForm&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    const auto closeButton = [](TAssignJudgeForm& w) { QTest::mouseClick(w.closeButton(), Qt::LeftButton); };
+    const auto fileExit = [](TAssignJudgeForm& w) { w.command(QStringLiteral("Exit"))->trigger(); };
+    const struct {
+        const char* what;
+        bool tick;
+        std::function<void(TAssignJudgeForm&)> closeIt;
+        QChar answer;  // null: nothing is asked
+        bool closes;
+        QStringList stored;
+    } cases[] = {
+        {"Esc, Save", true, escape, QLatin1Char('S'), true, saved},
+        {"Esc, Discard", true, escape, QLatin1Char('D'), true, unchanged},
+        {"Esc, Cancel", true, escape, QLatin1Char('C'), false, unchanged},
+        {"Close, Save", true, closeButton, QLatin1Char('S'), true, saved},
+        {"File Exit, Cancel", true, fileExit, QLatin1Char('C'), false, unchanged},
+        {"Esc with nothing ticked", false, escape, QChar(), true, unchanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowFixture local(judgedShow());
+        TAssignJudgeForm window(local.dm, local.prompter);
+        open(window);
+        ASSERT_EQ(window.judgeList()->currentRow(), 0);
+        window.classesButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_EQ(window.classBox()->title(), QStringLiteral("Check-off Classes for Highlighted Judge"));
+        ASSERT_EQ(QApplication::focusWidget(), window.checkList());
+        if (c.tick) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ASSERT_TRUE(window.isVisible());
+            EXPECT_EQ(ticked(window.checkList()),
+                      (QStringList{"Level 1 - Run - 1  (judged by Smith, Ann)", "Level 2 - Run - 1"}));
+        }
+        local.prompter.clear();
+        if (!c.answer.isNull())
+            local.prompter.answerMessage(c.answer);
+        c.closeIt(window);
+        EXPECT_EQ(local.prompter.count(question), c.answer.isNull() ? 0 : 1);
+        if (!c.answer.isNull()) {
+            EXPECT_EQ(local.prompter.shown().front().buttons, QStringLiteral("Save Discard Cancel"));
+            EXPECT_EQ(local.prompter.shown().front().mark, Prompter::Mark::Question);
+        }
+        EXPECT_TRUE(local.prompter.allAnswersUsed());
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(records(local.dm.ShwJudges), c.stored);
+        if (!c.closes) {
+            EXPECT_EQ(QApplication::focusWidget(), window.checkList());
+            EXPECT_TRUE(window.classesChanged());
+            EXPECT_EQ(ticked(window.checkList()).size(), 2);
+        }
+    }
 }
 
 TEST_F(AssignJudgeWindow, SavingWithNothingTickedKeepsTheJudgeWithNoClasses)
@@ -531,6 +632,8 @@ TEST(AssignJudgeDemo, LookingAtAnUnchangedShowWritesNothing)
         TAssignJudgeForm form(dm, prompter);
         ASSERT_TRUE(form.activate());
         form.show();
+        EXPECT_GE(form.dayTabs()->height(), form.dayTabs()->sizeHint().height());
+        EXPECT_GT(form.dayTabs()->height(), 0);
         EXPECT_EQ(form.judgeList()->count(), 2);
         form.dayTabs()->setCurrentIndex(1);
         form.judgeList()->setCurrentRow(1);

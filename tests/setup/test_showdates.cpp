@@ -1,16 +1,21 @@
 #include "ShowFixture.h"
+#include "setup/Uassignjudge.h"
 #include "setup/Ushowdates.h"
 #include "ui/Ubound.h"
 #include "ui/Unavbar.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using showdates::carryForward;
 using showdates::firstBlankDay;
@@ -97,6 +102,10 @@ protected:
 
 TEST_F(ShowDatesWindow, ANewShowIsSavedWithItsFilesAndOpened)
 {
+    dm.openJudges();
+    dm.Judges.Append();
+    dm.Judges.SetString("judgenum", "00001");
+    dm.Judges.Post();
     {
         TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
         ASSERT_TRUE(form.activate());
@@ -178,6 +187,34 @@ TEST_F(ShowDatesWindow, ADateTypedWithSlashesIsTheShowsDateAndTouchesNoOtherBox)
     EXPECT_TRUE(QFileInfo::exists(dm.folders().shows() + QStringLiteral("Show-00001-02-14-2027.dbf")));
 }
 
+// The day panels shown by "Specify Classes for this Show" make the window much taller; it stays
+// on the laptop's screen with its buttons, all done by keys typed into the focused control.
+TEST_F(ShowDatesWindow, SpecifyingClassesKeepsTheWindowOnTheScreen)
+{
+    TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
+    ASSERT_TRUE(form.activate());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.daysBox());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != form.specifyButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.specifyButton());
+    const int before = form.height();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(form.dayPanel(4)->isVisible());
+    QTRY_VERIFY(form.height() > before);
+    QApplication::processEvents();
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form.frameGeometry()))
+        << form.frameGeometry().y() << " + " << form.frameGeometry().height() << " in " << screen.height();
+    for (QPushButton* b : {form.saveButton(), form.cancelButton(), form.closeButton()})
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+}
+
 TEST_F(ShowDatesWindow, ANewShowNeedsItsFirstDate)
 {
     TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
@@ -217,6 +254,9 @@ TEST_F(ShowDatesWindow, MaintenanceTellsOnlyWhenDaysOrTheFirstDateChanged)
         fill(form, 2, kFriday);
         form.SaveClick();
     }
+    // A judge already has a run: new days leave that stale.
+    dm.openJudgeAssignments(QStringLiteral("00001"));
+    assignjudge::addPlaceholder(dm.ShwJudges, 1, 1, QStringLiteral("00007"));
     prompter.clear();
     const QString modifiedBox = QStringLiteral(
         "You must now re-do the  Judge Assignments;;Also, if the show is currently opened, you must [Close It];then "
@@ -266,4 +306,123 @@ TEST_F(ShowDatesWindow, LeavingAChangedRecordAsksToSaveIt)
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Data has been changed - Save it?")});
     EXPECT_EQ(dm.ShowDates.Peek(dm.ShowDates.FieldNo("num_days"), 1), "1");
     EXPECT_FALSE(form.modified());
+}
+
+namespace {
+
+const QString kModifiedBox = QStringLiteral(
+    "You must now re-do the  Judge Assignments;;Also, if the show is currently opened, you must [Close It];then "
+    "[Re-Open it] for the new classes to be shown.");
+
+void pressTabUntil(QWidget* target)
+{
+    for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+}
+
+}  // namespace
+
+// A new show typed in and saved by keys: its next step depends on whether a judge has been
+// entered yet, and Close then asks nothing, for nothing is left unsaved.
+TEST(ShowDatesNewShow, SavedByKeysItNamesTheNextStepAndClosesWithoutQuestions)
+{
+    const struct {
+        const char* what;
+        bool judge;
+        QString nextStep;
+    } cases[] = {
+        {"no judge yet", false,
+         QStringLiteral("The Next Step for a New Show ;is to enter your Judges;under DATABASES / Judges from main menu,;"
+                        "then the Judge Assignments;under TASKS from main menu")},
+        {"a judge entered", true,
+         QStringLiteral("The Next Step for a New Show ;is the Judge Assignments;under TASKS from main menu")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        if (c.judge) {
+            dm.openJudges();
+            dm.Judges.Append();
+            dm.Judges.SetString("judgenum", "00001");
+            dm.Judges.SetString("last", "Smith");
+            dm.Judges.Post();
+        }
+        TShowDatesForm form(dm, prompter, TShowDatesForm::Mode::NewShow);
+        ASSERT_TRUE(form.activate());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(QApplication::focusWidget(), form.daysBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        pressTabUntil(form.specifyButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_EQ(QApplication::focusWidget(), form.dateBox(1));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01/09/2027"));
+        pressTabUntil(form.runsBox(1, QStringLiteral("L1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        pressTabUntil(form.saveButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(prompter.texts(), QStringList{c.nextStep});
+        EXPECT_EQ(dm.currentShowNumber, 1);
+        EXPECT_EQ(dm.ShowDates.Peek(dm.ShowDates.FieldNo("d2_date"), 1), "20270110");
+
+        prompter.clear();
+        pressTabUntil(form.closeButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// New days in a stored show are told to re-do the judge assignments only when the show has
+// some; the assignments are read where they are, open or not, and never written.
+TEST(ShowDatesMaintenance, ClassesModifiedIsToldOnlyWhenTheShowHasJudgeAssignments)
+{
+    const std::vector<AssignmentSpec> assigned = {{1, "L1R1", "00007"}};
+    const struct {
+        const char* what;
+        std::vector<AssignmentSpec> assignments;
+        std::function<void(Tdmod&)> before;
+        int told;
+    } cases[] = {
+        {"no assignments", {}, [](Tdmod&) {}, 0},
+        {"assignments in the open table", assigned, [](Tdmod&) {}, 1},
+        {"assignments in a closed table", assigned, [](Tdmod& dm) { dm.ShwJudges.Close(); }, 1},
+        {"the show's only judge removed", assigned,
+         [](Tdmod& dm) { assignjudge::deleteJudge(dm.ShwJudges, 1, QStringLiteral("00007")); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowPlan plan;
+        plan.judges = {{"00007", "Ann", "Smith"}};
+        plan.assignments = c.assignments;
+        ShowFixture f(plan);
+        c.before(f.dm);
+        const QString file = f.dm.folders().catalogue(1) + QStringLiteral("shwjudge.dbf");
+        QFile read(file);
+        const QByteArray bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+        read.close();
+        {
+            TShowDatesForm form(f.dm, f.prompter, TShowDatesForm::Mode::Maintenance);
+            ASSERT_TRUE(form.activate());
+            form.EditClick();
+            form.daysBox()->setValue(2);
+            form.DaysExit();
+            form.SpecifyClick();
+            form.RunsExit();
+            form.SaveClick();
+            EXPECT_EQ(f.prompter.count(kModifiedBox), c.told);
+            form.close();
+        }
+        EXPECT_EQ(f.prompter.count(QStringLiteral("Data has been changed - Save it?")), 0);
+        EXPECT_EQ(f.dm.ShowDates.Peek(f.dm.ShowDates.FieldNo("num_days"), 1), "2");
+        if (!f.dm.ShwJudges.Active()) {
+            QFile again(file);
+            EXPECT_EQ(again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray(), bytes);
+        }
+    }
 }

@@ -2,8 +2,12 @@
 #include "ui/Uprompterqt.h"
 #include "ui/Uwinpos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +65,54 @@ TEST(WindowPlacement, FirstOpeningWritesItsSectionOnClose)
     EXPECT_NE(p.top, -1);
     EXPECT_EQ(p.width, 320);
     EXPECT_EQ(p.height, 200);
+}
+
+// A window whose layout grows after it was placed (more of its controls shown) keeps itself on
+// the screen; where the user moved it stays as long as all of it is on the screen.
+TEST(WindowPlacement, AGrowingWindowStaysOnTheScreenWithoutUndoingAMove)
+{
+    const struct {
+        const char* what;
+        QPoint movedTo;  // (-1, -1): left where it was centred
+        QSize grown;     // the shown part's least size
+        QPoint expected; // (-1, -1): anywhere on the screen
+    } cases[] = {
+        {"centred, then grown taller than the room below it", {-1, -1}, {200, 560}, {-1, -1}},
+        {"moved, grown and still on the screen", {20, 30}, {200, 560}, {20, 30}},
+        {"moved to the right, grown past the right edge", {900, 100}, {700, 100}, {-1, 100}},
+        {"moved low, grown past the bottom", {40, 500}, {200, 400}, {40, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* small = new QWidget(&window);
+        small->setMinimumSize(240, 60);
+        auto* more = new QWidget(&window);
+        more->setMinimumSize(c.grown);
+        more->hide();
+        layout->addWidget(small);
+        layout->addWidget(more);
+        centreOnScreen(&window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        if (c.movedTo.x() >= 0) {
+            window.move(c.movedTo);
+            QTRY_COMPARE(window.pos(), c.movedTo);
+        }
+        const QSize before = window.size();
+        more->show();
+        QTRY_VERIFY(window.height() > before.height() || window.width() > before.width());
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(window.frameGeometry()))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+        if (c.expected.x() >= 0)
+            EXPECT_EQ(window.pos().x(), c.expected.x());
+        if (c.expected.y() >= 0)
+            EXPECT_EQ(window.pos().y(), c.expected.y());
+    }
 }
 
 TEST(FileDialogStart, ProposesTheKeptNameWithItsExtensionWhenOnlyThatFileExists)
