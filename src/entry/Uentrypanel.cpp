@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +41,7 @@ const QString kMustEnterReg = QStringLiteral("You MUST enter a Registration Numb
 const QString kEntryFound = QStringLiteral("  Found an entry for this dog!;;   What do you want to do?;");
 const QString kGoingToExisting = QStringLiteral("Going to existing record....;;Click the EDIT button to make changes");
 const QString kNewBreed = QStringLiteral(" New Breed Specified - add to Breeds Database?");
+const QString kDiscardEntry = QStringLiteral("Discard this entry?");
 const int kHeights[] = {4, 8, 12, 16};
 
 // The owner boxes that show the owners table: field and caption.
@@ -108,6 +110,15 @@ TEntryPanel::TEntryPanel(Tdmod& dm, Prompter& prompter, TDataSource& entries, QW
             return;
         if (t.RecNo() != shownRecNo_ || t.RecordCount() != shownCount_)
             showEntry();
+    });
+    // The table goes into edit state before a bound control writes the first key typed, so
+    // what the panel shows then is what the edit began with. An add blanks the controls of
+    // the dog after that and takes it again.
+    connect(&entries_, &TDataSource::stateChanged, this, [this] {
+        if (!editing())
+            editBegan_.reset();
+        else if (!editBegan_)
+            editBegan_ = shownValues();
     });
 }
 
@@ -402,6 +413,17 @@ bool TEntryPanel::adding() const
     return dm_.TzDbf1.state() == dbf::TTzDbf::State::Insert;
 }
 
+QStringList TEntryPanel::shownValues() const
+{
+    const dbf::TTzDbf& t = dm_.TzDbf1;
+    QStringList values;
+    for (int field = 1; field <= t.FieldCount(); ++field)
+        values << QString::fromStdString(t.AsString(field));
+    values << birthdate_->text() << owners2_->text() << ownerPick_->currentText() << QString::number(heightChoice())
+           << QString(foodChoice());
+    return values;
+}
+
 void TEntryPanel::startEdit()
 {
     dbf::TTzDbf& t = dm_.TzDbf1;
@@ -420,7 +442,7 @@ void TEntryPanel::setEntryText(const char* field, const QString& value)
 
 bool TEntryPanel::leavingForCancel() const
 {
-    return cancelButton_ && QApplication::focusWidget() == cancelButton_;
+    return cancelling_ || (cancelButton_ && QApplication::focusWidget() == cancelButton_);
 }
 
 void TEntryPanel::setBirthdate(const QString& yyyymmdd)
@@ -837,7 +859,8 @@ void TEntryPanel::BreedExit()
 void TEntryPanel::RegExit()
 {
     dbf::TTzDbf& t = dm_.TzDbf1;
-    if (!t.Active())
+    // Browsing, the box shows a saved entry, or none in an empty show: nothing to look up.
+    if (!t.Active() || !editing())
         return;
     TDbEdit* reg = edit(QStringLiteral("reg"));
     const QString typed = reg->fieldText();
@@ -972,6 +995,7 @@ void TEntryPanel::AddClick()
     memory_.dogIsNew = false;
     memory_.ownerPicked = false;
     showDeletedLook();
+    editBegan_ = shownValues();
     edit(QStringLiteral("reg"))->setFocus();
 }
 
@@ -1037,6 +1061,8 @@ void TEntryPanel::CancelClick()
     dbf::TTzDbf& t = dm_.TzDbf1;
     if (!t.Active())
         return;
+    // The box the focus leaves belongs to the entry thrown away: nothing is looked up for it.
+    const QScopedValueRollback<bool> quiet(cancelling_, true);
     const bool wasAdding = t.state() == dbf::TTzDbf::State::Insert;
     const bool wasEditing = editing();
     if (wasEditing)
@@ -1056,6 +1082,20 @@ void TEntryPanel::CancelClick()
     // Space next would answer.
     if (wasEditing)
         emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("&Edit"));
+}
+
+bool TEntryPanel::hasTypedChanges() const
+{
+    return editing() && editBegan_ && shownValues() != *editBegan_;
+}
+
+bool TEntryPanel::mayDiscard()
+{
+    if (!hasTypedChanges())
+        return true;
+    return prompter_.message(kDiscardEntry, QStringLiteral("Yes No"), Prompter::Mark::Question, QString(),
+                             QLatin1Char('N'))
+           == QLatin1Char('Y');
 }
 
 void TEntryPanel::DeleteClick()

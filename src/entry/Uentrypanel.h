@@ -12,10 +12,12 @@
 #include "entry/Uentryrules.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Prompter;
 class QAbstractButton;
@@ -77,6 +79,13 @@ public:
     void DeleteClick();
     void ChangeOwnerClick();
     void OwnerHelpClick();
+    // Does the entry being added or edited differ from what the panel showed when the add or
+    // edit began: a box, check, pick list, the birthdate, "Owners2", the jump height or food
+    // choice, the owner typed into the owner pick list? False while browsing.
+    bool hasTypedChanges() const;
+    // May the entry being added or edited go? True when nothing was typed into it, else when
+    // the secretary answers Yes to "Discard this entry?" (No is the default).
+    bool mayDiscard();
 
     // --- Focus and click handlers (the panel calls them from its controls' events) ------------
     void RegExit();
@@ -141,6 +150,9 @@ private:
 
     bool editing() const;
     bool adding() const;
+    // What the panel shows of the entry: the edit buffer, which the bound controls write as
+    // they are typed into, and the controls that are written only at save.
+    QStringList shownValues() const;
     // Puts a browsing entry into edit (no-op while editing or with no record).
     void startEdit();
     void setEntryText(const char* field, const QString& value);
@@ -157,7 +169,8 @@ private:
     TOwnerEditForm& ownerEditForm();
     // Runs the owner edit window; true after Save.
     bool runOwnerEdit(bool isNew, const QString& typedName);
-    // The focus is going to the main window's Cancel button.
+    // The focus is going to the main window's Cancel button, or the cancel itself moves it
+    // (Esc presses Cancel where the focus is, and the focus then goes to Add or Edit).
     bool leavingForCancel() const;
     // An arrow key on a jump-height or food button: Left and Up pick the prior button of the
     // row, Right and Down the next one. False when the key is not such an arrow or the row
@@ -178,6 +191,8 @@ private:
     bool autoCaps_ = true;
     bool saving_ = false;     // the save path posts before it writes the dog master
     bool handling_ = false;   // a focus handler is running (its dialogs move the focus too)
+    bool cancelling_ = false;  // CancelClick is running
+    std::optional<QStringList> editBegan_;   // shownValues() when the add or edit began
     int shownRecNo_ = -1;
     int shownCount_ = -1;
     std::array<QHash<QString, int>, 4> offered_;   // runs offered per day, by class code

@@ -212,6 +212,8 @@ TMainForm::TMainForm(Tdmod& dm, Prompter& prompter, QWidget* parent)
     wirePanel();
     keys_ = new KeyboardPrefs(this);
     keys_->setButtons(button(QStringLiteral("&Save")), button(QStringLiteral("&Cancel")));
+    // Esc asks before it throws away what was typed into the entry; the Cancel button does not.
+    keys_->setCancelCheck([this] { return panel_->mayDiscard(); });
     readPreferences();
     enterNoShowState();
     new WindowPositionKeeper(this, dm_.settings(), QStringLiteral("TMainForm"));

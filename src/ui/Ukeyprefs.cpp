@@ -127,6 +127,11 @@ bool KeyboardPrefs::eventFilter(QObject* watched, QEvent* event)
     case KeyAction::Save:
         return pressIfEnabled(save_);
     case KeyAction::Cancel:
+        if (!cancel_ || !cancel_->isEnabled())
+            return false;
+        // The check may ask a question; "No" takes the key and leaves everything as it was.
+        if (cancelCheck_ && !cancelCheck_())
+            return true;
         return pressIfEnabled(cancel_);
     }
     return false;

@@ -9,6 +9,9 @@
 //     boxes, date boxes and pick lists too, but not in multi-line texts and grids. In a group
 //     of radio buttons too, Up and Down move on from the group as from any control, while the
 //     Left and Right arrows, untouched, still pick its choices.
+//   A window may run a check before Esc presses Cancel (the entry panel asks before it throws
+//     away what was typed); when the check says no, Cancel is not pressed and the key goes no
+//     further. The Cancel button itself is never checked.
 //
 // The window must see its keys before its controls do, whichever control has the focus and
 // whenever that control was made, so the filter sits on the application and takes the key
@@ -18,6 +21,8 @@
 
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class GenDefs;
 class QAbstractButton;
@@ -46,6 +51,8 @@ public:
     const Settings& prefs() const { return prefs_; }
     // The buttons Page Up/Down and Esc press; either may be null.
     void setButtons(QAbstractButton* save, QAbstractButton* cancel);
+    // Run when Esc is about to press the enabled Cancel button; false keeps it unpressed.
+    void setCancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +62,7 @@ private:
     Settings prefs_;
     QPointer<QAbstractButton> save_;
     QPointer<QAbstractButton> cancel_;
+    std::function<bool()> cancelCheck_;
 };
 
 // The rule itself: what key (a Qt::Key with its modifiers) does on a kind of control.

@@ -94,6 +94,9 @@ protected:
     {
         focusRequests.clear();
         modalRuns = 0;
+        // Opened again, the panel and its source go before the show they work on.
+        panel.reset();
+        source.reset();
         fx = std::make_unique<ShowFixture>(plan);
         source = std::make_unique<TDataSource>(fx->dm.TzDbf1);
         panel = std::make_unique<TEntryPanel>(fx->dm, fx->prompter, *source);
@@ -866,6 +869,75 @@ TEST_F(PanelTest, CancelRestoresTheDogExtrasAfterAChange)
     EXPECT_EQ(panel->owners2Box()->text(), QStringLiteral("Joe Smith"));
     EXPECT_EQ(panel->heightChoice(), 8);
     EXPECT_EQ(peek(dm().TzDbf1, "jmp_ht", 1), QStringLiteral(" 8"));
+}
+
+// Each kind of control of the panel typed into as the secretary does, on an add and on an
+// edit, is a typed change to the entry; nothing typed, or a key taken back, is none.
+TEST_F(PanelTest, WhatIsTypedIntoAnyControlIsATypedChange)
+{
+    ShowPlan plan = smithShow();
+    plan.entries = {entryOf(QStringLiteral("R-01-00001"), QStringLiteral("00001"), {QStringLiteral("D1L1AR1")})};
+    using Begin = void (*)(TEntryPanel&);
+    using P = const TEntryPanel&;
+    using Control = QWidget* (*)(P);
+    const Begin add = [](TEntryPanel& p) { p.AddClick(); };
+    const Begin edit = [](TEntryPanel& p) { p.EditClick(); };
+    const Begin changeOwner = [](TEntryPanel& p) { p.ChangeOwnerClick(); };
+    const struct {
+        const char* name;
+        Begin begin;
+        const char* keys;  // " " is Space, "\b" Backspace
+        bool changed;
+        Control control;
+    } cases[] = {
+        {"nothing on an add", add, "", false,
+         [](P p) -> QWidget* { return p.edit(QStringLiteral("reg")); }},
+        {"nothing on an edit", edit, "", false,
+         [](P p) -> QWidget* { return p.edit(QStringLiteral("titles_pre")); }},
+        {"KSRV #", add, "0200002", true,
+         [](P p) -> QWidget* { return p.edit(QStringLiteral("reg")); }},
+        {"Call Name", edit, "x", true,
+         [](P p) -> QWidget* { return p.edit(QStringLiteral("callname")); }},
+        {"a key taken back", edit, "x\b", false,
+         [](P p) -> QWidget* { return p.edit(QStringLiteral("callname")); }},
+        {"breed", edit, "W", true,
+         [](P p) -> QWidget* { return p.breedBox(); }},
+        {"owner pick list", changeOwner, "Lee", true,
+         [](P p) -> QWidget* { return p.ownerPickList(); }},
+        {"Birthdate", edit, "3", true,
+         [](P p) -> QWidget* { return p.birthdateBox(); }},
+        {"Owners2", edit, "Sue", true,
+         [](P p) -> QWidget* { return p.owners2Box(); }},
+        {"jump height", edit, " ", true,
+         [](P p) -> QWidget* { return p.heightButton(16); }},
+        {"food", edit, " ", true,
+         [](P p) -> QWidget* { return p.foodButton(true); }},
+        {"check", edit, " ", true,
+         [](P p) -> QWidget* { return p.check(QStringLiteral("printit")); }},
+        {"run", edit, " ", true,
+         [](P p) -> QWidget* { return p.runBox(1, QStringLiteral("L1"), QLatin1Char('A'), 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(plan);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        EXPECT_FALSE(panel->hasTypedChanges()) << "browsing";
+        c.begin(*panel);
+        ASSERT_NE(dm().TzDbf1.state(), dbf::TTzDbf::State::Browse);
+        QWidget* control = c.control(*panel);
+        control->setFocus();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == control || control->isAncestorOf(focused));
+        EXPECT_FALSE(panel->hasTypedChanges()) << "before a key";
+        QTest::keyClicks(focused, QString::fromLatin1(c.keys));
+        EXPECT_EQ(panel->hasTypedChanges(), c.changed);
+        EXPECT_TRUE(prompter().shown().empty()) << prompter().texts().join(QLatin1Char('|')).toStdString();
+        // The question asks nothing while there is nothing to lose.
+        if (!c.changed)
+            EXPECT_TRUE(panel->mayDiscard());
+    }
 }
 
 TEST_F(PanelTest, DeletingTogglesTheDeletedLookAndTheDayTotals)

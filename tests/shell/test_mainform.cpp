@@ -1,5 +1,6 @@
 #include "ShowFixture.h"
 #include "data/Ucheck.h"
+#include "entry/Uentrypanel.h"
 #include "masters/Ujudges.h"
 #include "shell/Umain.h"
 #include "setup/Udefaults.h"
@@ -7,12 +8,14 @@
 #include "ui/Ubound.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,55 @@ TEST_F(MainFormTest, CancellingTheNewShowLeavesNoShowOpen)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quindle Trial Secretary"));
     EXPECT_EQ(dm.ShowDates.RecordCount(), 1);
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+// The first entry of a new show, in a folder with no breeds yet: Esc with nothing typed
+// cancels without a word; with a breed typed it asks "Discard this entry?" first, and Yes
+// throws the entry away with no other question (neither the new breed nor the registration
+// number the empty table then shows is looked up).
+TEST_F(MainFormTest, EscOnTheFirstEntryOfANewShowAsksOnlyAboutWhatWasTyped)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->setModalRunner(newShowRunner(1, QDate(2008, 3, 15)));
+    form->FileNew();
+    ASSERT_TRUE(form->showIsOpen());
+    TEntryPanel* panel = form->panel();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto add = [this, &press, panel] {
+        form->button(QStringLiteral("&Add"))->setFocus();
+        QApplication::processEvents();
+        press(Qt::Key_Space);
+        ASSERT_EQ(dm.TzDbf1.state(), dbf::TTzDbf::State::Insert);
+        ASSERT_EQ(QApplication::focusWidget(), panel->edit(QStringLiteral("reg")));
+    };
+    prompter.clear();
+
+    add();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dm.TzDbf1.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+    add();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0100777"));
+    QComboBox* breed = panel->breedBox();
+    const auto inBreed = [breed] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused == breed || breed->isAncestorOf(focused);
+    };
+    for (int tabs = 0; tabs < 12 && !inBreed(); ++tabs)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(inBreed());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Whippet"));
+    ASSERT_EQ(breed->currentText(), QStringLiteral("Whippet"));
+    prompter.answerMessage(QLatin1Char('Y'));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dm.TzDbf1.state(), dbf::TTzDbf::State::Browse);
+    EXPECT_EQ(dm.TzDbf1.RecordCount(), 0);
+    EXPECT_EQ(dm.Breeds.RecordCount(), 0);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Discard this entry?")});
+    EXPECT_EQ(QApplication::focusWidget(), form->button(QStringLiteral("&Add")));
 }
 
 TEST_F(MainFormTest, OpeningAShowProposesTheLastOneAndRetriesAnUnknownNumber)

@@ -360,6 +360,130 @@ TEST_F(MainFormSetup, EnterFromKsrvThroughEveryControlKeepsTheEntry)
     EXPECT_EQ(stored(), before);
 }
 
+// Under "PageDown Key same as Save" Esc cancels the entry being added or edited; when
+// something was typed into it, Esc first asks "Discard this entry?": No, the default, keeps
+// the entry and the focus where it was, Yes cancels. With nothing typed, or all of it taken
+// back, Esc cancels without a question; the Cancel button never asks.
+TEST_F(MainFormSetup, EscAsksBeforeItThrowsAwayWhatWasTyped)
+{
+    const QString discard = QStringLiteral("Discard this entry?");
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TEntryPanel* panel = form->panel();
+    dbf::TTzDbf& entries = f.dm.TzDbf1;
+    const int stored = entries.RecordCount();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto type = [](const char* keys) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(keys));
+    };
+    const auto begin = [this, &press](const char* caption) {
+        form->button(QString::fromLatin1(caption))->setFocus();
+        QApplication::processEvents();
+        press(Qt::Key_Space);
+    };
+    const auto state = [&entries] { return entries.state(); };
+    using State = dbf::TTzDbf::State;
+
+    // A new entry with its registration number typed, Esc pressed in the breed box.
+    begin("&Add");
+    ASSERT_EQ(state(), State::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), panel->edit(QStringLiteral("reg")));
+    type("0100777");
+    const auto inBreed = [panel] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == panel->breedBox() || panel->breedBox()->isAncestorOf(focused));
+    };
+    for (int tabs = 0; tabs < 12 && !inBreed(); ++tabs)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(inBreed());
+    QWidget* breed = QApplication::focusWidget();
+    f.prompter.answerMessage(QLatin1Char('N'));
+    press(Qt::Key_Escape);
+    ASSERT_EQ(f.prompter.count(discard), 1);
+    const ScriptedPrompter::Shown& asked = f.prompter.shown().back();
+    EXPECT_EQ(asked.text, discard);
+    EXPECT_EQ(asked.buttons, QStringLiteral("Yes No"));
+    EXPECT_EQ(asked.mark, Prompter::Mark::Question);
+    EXPECT_EQ(asked.defaultLetter, QLatin1Char('N'));
+    EXPECT_EQ(state(), State::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), breed);
+    EXPECT_EQ(panel->edit(QStringLiteral("reg"))->text(), QStringLiteral("R-01-00777"));
+
+    f.prompter.answerMessage(QLatin1Char('Y'));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.prompter.count(discard), 2);
+    EXPECT_EQ(state(), State::Browse);
+    EXPECT_EQ(entries.RecordCount(), stored);
+
+    // Nothing typed: an add and an edit go at Esc without a question.
+    for (const char* caption : {"&Add", "&Edit"}) {
+        SCOPED_TRACE(caption);
+        begin(caption);
+        ASSERT_NE(state(), State::Browse);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(state(), State::Browse);
+        EXPECT_EQ(QApplication::focusWidget(), form->button(QString::fromLatin1(caption)));
+    }
+    EXPECT_EQ(f.prompter.count(discard), 2);
+
+    // A title typed into an edit is asked about; typed back out, it is not.
+    begin("&Edit");
+    ASSERT_EQ(QApplication::focusWidget(), panel->edit(QStringLiteral("titles_pre")));
+    type("CH");
+    f.prompter.answerMessage(QLatin1Char('N'));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.prompter.count(discard), 3);
+    EXPECT_EQ(state(), State::Edit);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.prompter.count(discard), 3);
+    EXPECT_EQ(state(), State::Browse);
+
+    // The Cancel button asks nothing.
+    begin("&Add");
+    type("0100777");
+    form->button(QStringLiteral("&Cancel"))->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Space);
+    EXPECT_EQ(state(), State::Browse);
+    EXPECT_EQ(entries.RecordCount(), stored);
+    EXPECT_EQ(f.prompter.count(discard), 3);
+    EXPECT_EQ(f.prompter.texts().size(), 3) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// With "PageDown Key same as Save" off, Esc leaves the entry being typed alone.
+TEST_F(MainFormSetup, EscWithoutThePageDownPreferenceKeepsTheEntry)
+{
+    ASSERT_TRUE(f.dm.settings().setKeyboard(true, false, true));
+    form.reset();
+    f.dm.closeShow();
+    form = std::make_unique<TMainForm>(f.dm, f.prompter);
+    f.prompter.answerOpenFile(f.showFile());
+    form->FileOpen();
+    ASSERT_TRUE(form->showIsOpen());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    f.prompter.clear();
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "nothing typed");
+        form->button(QStringLiteral("&Add"))->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QWidget* reg = QApplication::focusWidget();
+        ASSERT_EQ(reg, form->panel()->edit(QStringLiteral("reg")));
+        if (typed)
+            QTest::keyClicks(reg, QStringLiteral("0100777"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(f.dm.TzDbf1.state(), dbf::TTzDbf::State::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), reg);
+        EXPECT_TRUE(f.prompter.shown().empty()) << f.prompter.texts().join(QLatin1Char('|')).toStdString();
+        form->button(QStringLiteral("&Cancel"))->click();
+    }
+}
+
 // The jump height typed in the main window, where PgDn saves: after "You haven't chosen a
 // Height!" the focus is on the heights; Left and Right pick one as the focus moves; Up and
 // Down move on to the next and the prior control, as from any control, leaving the choice;

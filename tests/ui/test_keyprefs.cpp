@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -234,6 +235,66 @@ TEST_F(Keys, OtherWindowsKeepTheirKeys)
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), a);
     EXPECT_EQ(returned.count(), 1);
+}
+
+// A check a window runs before Esc presses Cancel: its "no" leaves Cancel unpressed and takes
+// the key, so a dialog is not closed by it either. It runs only when Esc would press an
+// enabled Cancel, and never for the button itself.
+TEST(KeyPrefsCancelCheck, RunsBeforeEscPressesCancelAndNoTakesTheKey)
+{
+    QDialog dialog;
+    auto* box = new QLineEdit(&dialog);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+    cancel->setAutoDefault(false);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(box);
+    column->addWidget(cancel);
+    auto* keys = new KeyboardPrefs(&dialog, {false, true});
+    keys->setButtons(nullptr, cancel);
+    int checks = 0;
+    bool answer = false;
+    keys->setCancelCheck([&] {
+        ++checks;
+        return answer;
+    });
+    QSignalSpy cancelled(cancel, &QPushButton::clicked);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+
+    const struct {
+        const char* name;
+        bool pgdnAsSave;
+        bool cancelEnabled;
+        bool answer;
+        int checks;
+        int cancelled;
+        int rejected;  // Esc went on to the dialog
+    } cases[] = {
+        {"no", true, true, false, 1, 0, 0},
+        {"yes", true, true, true, 1, 1, 0},
+        {"Cancel disabled", true, false, false, 0, 0, 1},
+        {"preference off", false, true, false, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys->setPrefs({false, c.pgdnAsSave});
+        cancel->setEnabled(c.cancelEnabled);
+        answer = c.answer;
+        checks = 0;
+        cancelled.clear();
+        rejected.clear();
+        activate(dialog);
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(checks, c.checks);
+        EXPECT_EQ(cancelled.count(), c.cancelled);
+        EXPECT_EQ(rejected.count(), c.rejected);
+        EXPECT_EQ(dialog.isVisible(), c.rejected == 0);
+    }
+
+    checks = 0;
+    cancel->setEnabled(true);
+    cancel->click();
+    EXPECT_EQ(checks, 0);
 }
 
 TEST(KeyPrefsSettings, ReadWithTheWindowsDefaults)
