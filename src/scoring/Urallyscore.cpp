@@ -58,7 +58,10 @@ const QStringList kFirstInstructions{
 const QStringList kScoringInstructions{
     QStringLiteral("     Enter the RUN TIME using a  PERIOD  to separate the  Minutes.Seconds.Hundreths   Example:  3.45.5"),
     QStringLiteral("In the SCORE column -                   NOTE: Run Times only needed for Ties"),
-    QStringLiteral("       Enter the Score    "),
+    // The limits the program scores by, so a score's Q or NQ never comes as a surprise.
+    QStringLiteral("       Enter the Score    (%1 to %2 qualifies: Q;  under %1: NQ)")
+        .arg(scoring::kQualifyingScore)
+        .arg(scoring::kMaxScore),
     QStringLiteral("          or an   A     for  Absent     (becomes   ABS)             "),
     QStringLiteral("          or an   E     for  Excused    (becomes   EXC)                Use a  +  in TIE field for Run-off "
                    "winners (Up to 4 plus signs may be used)"),

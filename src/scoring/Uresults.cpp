@@ -211,9 +211,11 @@ QString PlacingsOutcome::tieText() const
 {
     if (ties.isEmpty())
         return QString();
-    return QStringLiteral("These qualifiers have the same score with no Run Time or Tie (+) to separate them:\r\n\r\n   "
-                          "Team # %1\r\n\r\nThey have been given places one after the other. Enter Run Times or + "
-                          "signs in the TIE field and Calculate Placings again to decide between them.")
+    return QStringLiteral("Nothing separates these qualifiers: each group has the same score, the same run time "
+                          "(or none) and the same Tie (+) marks:\r\n\r\n   "
+                          "Team # %1\r\n\r\nThey have been given places one after the other. Enter the Run Times "
+                          "not yet typed, or + signs in the TIE field for a run-off, and Calculate Placings again to "
+                          "decide between them.")
         .arg(ties.join(QStringLiteral("\r\n   Team # ")));
 }
 
@@ -251,6 +253,7 @@ PlacingsOutcome calculatePlacings(dbf::TTzDbf& results)
     const int teamField = results.FieldNo("armband");
     const int scoreField = results.FieldNo("score");
     const int placeField = results.FieldNo("place");
+    const int runTimeField = results.FieldNo("runtime");
 
     PlacingsOutcome outcome;
     QHash<QString, int> counts;  // qualifiers met so far, by division
@@ -267,10 +270,18 @@ PlacingsOutcome calculatePlacings(dbf::TTzDbf& results)
         if (teams.size() < 2 || !placed)
             return;
         teams.sort();
-        const QString score = QString::fromStdString(results.Peek(scoreField, ranked[from].rec)).trimmed();
-        const QString division = ranked[from].division;
-        const QString where = division.isEmpty() ? score : QStringLiteral("Division %1, %2").arg(division, score);
-        outcome.ties << QStringLiteral("%1 (%2)").arg(teams.join(QStringLiteral(", ")), where);
+        // What they are alike in: the score, the run time or its absence, the run-off marks.
+        const RankedRow& first = ranked[from];
+        QStringList alike;
+        if (!first.division.isEmpty())
+            alike << QStringLiteral("Division %1").arg(first.division);
+        alike << QStringLiteral("score %1").arg(QString::fromStdString(results.Peek(scoreField, first.rec)).trimmed());
+        const QString runTime = QString::fromStdString(results.Peek(runTimeField, first.rec)).trimmed();
+        alike << (first.time == std::llround(kTimeBase * 100.0) || runTime.isEmpty() ? QStringLiteral("no run time")
+                                                                                     : QStringLiteral("run time ") + runTime);
+        if (first.tie > 0)
+            alike << QStringLiteral("tie %1").arg(QString(static_cast<int>(first.tie), QLatin1Char('+')));
+        outcome.ties << QStringLiteral("%1 (%2)").arg(teams.join(QStringLiteral(", ")), alike.join(QStringLiteral(", ")));
     };
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < ranked.size(); ++i) {

@@ -145,6 +145,8 @@ TEST_F(ScoreWindow, AWholeClassScoredAndPlacedByKeyboard)
     EXPECT_EQ(form->recordText(), QStringLiteral("Rec #     1 /     8"));
     EXPECT_EQ(form->indexText(), QStringLiteral("Current Index = Team # Order"));
     EXPECT_TRUE(form->instructions()->toPlainText().contains(QStringLiteral("Example:  3.45.5")));
+    // The pane says what the program scores by.
+    EXPECT_TRUE(form->instructions()->toPlainText().contains(QStringLiteral("170 to 230 qualifies: Q;  under 170: NQ")));
     ASSERT_EQ(grid->model()->rowCount(), 8);
     EXPECT_EQ(grid->model()->headerData(TRallyScoresForm1::QualifiedColumn, Qt::Horizontal).toString(), QStringLiteral("Q/NQ"));
     EXPECT_EQ(cell(grid, 6, TRallyScoresForm1::DivisionColumn), QStringLiteral("B"));

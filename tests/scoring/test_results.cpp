@@ -279,9 +279,10 @@ TEST_F(ClassResults, QualifiersNothingSeparatesAreNamedAndStillPlaced)
     const PlacingsOutcome outcome = calculatePlacings(show.dm.Results);
     // 106 is 6th in A; B's 107 and 108 tie for 1st.
     ASSERT_EQ(outcome.ties.size(), 2) << outcome.ties.join(" | ").toStdString();
-    EXPECT_EQ(outcome.ties[0], "101, 102 (Division A, 190)");
-    EXPECT_EQ(outcome.ties[1], "107, 108 (Division B, 170)");
-    EXPECT_TRUE(outcome.tieText().contains("Team # 101, 102 (Division A, 190)\r\n   Team # 107, 108 (Division B, 170)"));
+    EXPECT_EQ(outcome.ties[0], "101, 102 (Division A, score 190, no run time)");
+    EXPECT_EQ(outcome.ties[1], "107, 108 (Division B, score 170, no run time)");
+    EXPECT_TRUE(outcome.tieText().contains("Team # 101, 102 (Division A, score 190, no run time)\r\n"
+                                           "   Team # 107, 108 (Division B, score 170, no run time)"));
     // The tied dogs take the places one after the other, in the order the ranking index lists them.
     const auto got = places();
     EXPECT_EQ(QStringList({got.at("101"), got.at("102")}).join(QString()).size(), 2);
@@ -293,6 +294,31 @@ TEST_F(ClassResults, QualifiersNothingSeparatesAreNamedAndStillPlaced)
     EXPECT_EQ(got.at("106"), " ");
     EXPECT_NE(got.at("107"), got.at("108"));
     EXPECT_TRUE(QStringList({"1", "2"}).contains(got.at("107")));
+}
+
+// A tie names what the dogs are alike in: two dogs with the same score and the same run time are
+// not said to have no run time.
+TEST_F(ClassResults, ATieNamesWhatIsAlike)
+{
+    loadClassEntries(show.dm, 1, QStringLiteral("L1R1"));
+    const struct {
+        const char* runtime;
+        const char* tie;
+        const char* named;
+    } cases[] = {
+        {"1.05.21", "", "101, 102 (Division A, score 195, run time 1.05.21)"},
+        {"", "", "101, 102 (Division A, score 195, no run time)"},
+        {"1.05.21", "++", "101, 102 (Division A, score 195, run time 1.05.21, tie ++)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        score(QStringLiteral("101"), QStringLiteral("195"), QString::fromLatin1(c.runtime), QString::fromLatin1(c.tie));
+        score(QStringLiteral("102"), QStringLiteral("195"), QString::fromLatin1(c.runtime), QString::fromLatin1(c.tie));
+        const PlacingsOutcome outcome = calculatePlacings(show.dm.Results);
+        ASSERT_EQ(outcome.ties.size(), 1) << outcome.ties.join(" | ").toStdString();
+        EXPECT_EQ(outcome.ties[0], QString::fromLatin1(c.named));
+        EXPECT_FALSE(outcome.tieText().contains(QStringLiteral("no Run Time or Tie")));
+    }
 }
 
 TEST_F(ClassResults, FindKeyIsDayClassAndTheInputUpperCased)
