@@ -166,7 +166,9 @@ Listing confirmationListing(Tdmod& dm, int recNo)
     listing.addBlank();
     listing.addLine(QStringLiteral("Dog Info:    ") + dogName + blanks(5) + QStringLiteral("  Reg #:  ") + reg + blanks(10)
                     + QStringLiteral("Call Name: ") + field("callname"));
-    listing.addLine(blanks(5) + QStringLiteral("Birthdate:  ") + birthDate + blanks(5) + field("breed"));
+    // A blank date would leave the breed standing where the date is read.
+    listing.addLine(blanks(5) + QStringLiteral("Birthdate:  ") + (birthDate.isEmpty() ? QStringLiteral("(not on file)") : birthDate)
+                    + blanks(5) + field("breed"));
     if (!otherOwners.isEmpty())
         listing.addLine(QStringLiteral("Other Owners: ") + otherOwners);
     listing.addBlank();

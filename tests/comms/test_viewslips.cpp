@@ -238,7 +238,7 @@ TEST_F(Confirmation, ADogMissingFromTheDogMasterHasNoBirthDateNorOtherOwners)
     setFlag(f.dm.TzDbf1, 1, "use_food", false);
     const QStringList lines = texts();
     EXPECT_EQ(lines.value(2), QStringLiteral("Owner:  Ann Smith    12 Elm St   Troy, NY   12180"));
-    EXPECT_EQ(lines.value(5), QStringLiteral("     Birthdate:       Border Collie"));
+    EXPECT_EQ(lines.value(5), QStringLiteral("     Birthdate:  (not on file)     Border Collie"));
     EXPECT_EQ(lines.value(7), QStringLiteral("Team #:  101") + QString(23, QLatin1Char(' ')) + QStringLiteral("NOT Using Food"));
     EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Other Owners")));
 }
