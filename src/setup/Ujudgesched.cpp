@@ -48,12 +48,17 @@ void finishGroup(Tdmod& dm, Listing& listing, const Group& group, bool firstAfte
     if (!firstAfterHeading)
         listing.addLine(QStringLiteral(" "));
     const QString key = group.lkey + QLatin1Char('R') + group.run;
+    // A class's lines stay on one page: its numbers never stand alone at the top of the next.
     listing.addLine(QStringLiteral("Judge: ") + dm.judgeDescription(group.day.toInt(), key));
+    listing.keepWithNext();
     listing.addLine(codes::runDescription(group.lkey, group.run.toInt()).leftJustified(30) + QLatin1Char('\t') +
                     QString::number(group.count) + QStringLiteral(" Entries"));
+    listing.keepWithNext();
     listing.addLine(QStringLiteral("Nos. ") + teamNumberRanges(group.teams));
-    if (!group.unnumbered.isEmpty())
+    if (!group.unnumbered.isEmpty()) {
+        listing.keepWithNext();
         listing.addLine(kUnnumberedMark + group.unnumbered.join(QStringLiteral(", ")));
+    }
 }
 
 }  // namespace

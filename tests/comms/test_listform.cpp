@@ -1,5 +1,6 @@
 #include "comms/list/Ulistform.h"
 #include "comms/list/Urtfwrite.h"
+#include "paperwork/print/Upreview.h"
 #include "ScriptedPrompter.h"
 #include "TempDocuments.h"
 #include "TempHome.h"
@@ -70,7 +71,9 @@ protected:
 
 TEST(ListDocument, ShowAndReadBackKeepEveryAttribute)
 {
-    const Listing built = expectedListing(QStringLiteral("T"));
+    Listing built = expectedListing(QStringLiteral("T"));
+    ASSERT_GT(built.lines.size(), 2u);
+    built.lines[1].keepWithNext = true;  // kept with its next line, also through the area
     QTextDocument document;
     for (double dpi : {96.0, 120.0}) {
         showListing(built, document, dpi);
@@ -226,10 +229,52 @@ TEST_F(ListFormTest, PrintSendsTheLinePrinterPagesAndSaysSo)
     EXPECT_EQ(prompter.count(QStringLiteral("All Data sent to Printer")), 1);
 }
 
+// Print Preview shows the pages the window prints, by either printing path, and prints them from
+// the preview.
+TEST_F(ListFormTest, PrintPreviewShowsThePagesThatPrint)
+{
+    for (const PrintPath path : {PrintPath::LinePrinter, PrintPath::RichText}) {
+        SCOPED_TRACE(path == PrintPath::RichText ? "rich text" : "line printer");
+        ListFormOptions o = options(true);
+        o.printPath = path;
+        TListForm form(o, buildBreeds, prompter, home.settings());
+        form.build();
+        std::vector<PageModel> sent;
+        form.setPrintSink([&sent](const PageModel& model, const PrintRequest&) {
+            sent.push_back(model);
+            return true;
+        });
+        prompter.answerPrint(PrintRequest{});
+        form.PrintClick();
+        ASSERT_EQ(sent.size(), 1u);
+
+        QStringList previewed;
+        int previewPages = 0;
+        form.setModalRunner([&](QDialog& dialog) {
+            auto* preview = dynamic_cast<TPreviewForm*>(&dialog);
+            EXPECT_NE(preview, nullptr);
+            if (!preview)
+                return 0;
+            previewPages = preview->pageCount();
+            previewed = textsOn(preview->model().pages[0]);
+            // Printed from the preview, the same pages go to the printer.
+            prompter.answerPrint(PrintRequest{});
+            preview->PrintButtonClick();
+            return 0;
+        });
+        ASSERT_NE(form.command(QStringLiteral("Print Preview")), nullptr);
+        form.command(QStringLiteral("Print Preview"))->trigger();
+        EXPECT_EQ(previewPages, sent[0].pageCount());
+        EXPECT_EQ(previewed, textsOn(sent[0].pages[0]));
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(textsOn(sent[1].pages[0]), textsOn(sent[0].pages[0]));
+    }
+}
+
 TEST_F(ListFormTest, MenusHoldTheCommands)
 {
     TListForm form(options(true), buildBreeds, prompter, home.settings());
-    for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
+    for (const char* caption : {"Save As", "Print", "Print Preview", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
         EXPECT_NE(form.command(QString::fromLatin1(caption)), nullptr) << caption;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Breeds Entered List"));
     EXPECT_EQ(form.closeButton()->text(), QStringLiteral("Close"));
@@ -259,9 +304,10 @@ TEST_F(ListFormTest, HelpMenuAcceleratorsAndScrollBarsAsEachListHasThem)
     TListForm form(breeds, buildBreeds, prompter, home.settings());
     EXPECT_EQ(menuTitles(form), (QStringList{"&File", "&Edit"}));
     QStringList captions;
-    for (const char* caption : {"Save As", "Print", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
+    for (const char* caption : {"Save As", "Print", "Print Preview", "Exit", "Select All", "Undo", "Copy", "Paste", "Cut"})
         captions << form.command(QString::fromLatin1(caption))->text();
-    EXPECT_EQ(captions, (QStringList{"&Save As", "&Print", "E&xit", "Select &All", "&Undo", "&Copy", "&Paste", "C&ut"}));
+    EXPECT_EQ(captions, (QStringList{"&Save As", "&Print", "Print Pre&view", "E&xit", "Select &All", "&Undo", "&Copy", "&Paste",
+                                     "C&ut"}));
     EXPECT_EQ(form.textArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form.textArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }

@@ -352,6 +352,56 @@ TEST_F(RichLayoutTest, PagesBreakWhenTheTextRectangleIsFull)
     }
 }
 
+// Lines kept together go to the next page whole when they would straddle the page's end,
+// wherever that end falls among them; a run longer than a page is printed as it comes.
+TEST_F(RichLayoutTest, LinesKeptTogetherAreNotSplitAcrossPages)
+{
+    // How many filler lines fill the first page.
+    Listing filler;
+    for (int i = 0; i < 200; ++i)
+        filler.addLine(QStringLiteral("filler %1").arg(i));
+    const RichLayout plain = lay(filler);
+    int perPage = 0;
+    while (perPage < static_cast<int>(plain.lines.size()) && plain.lines[static_cast<std::size_t>(perPage)].page == 0)
+        ++perPage;
+    ASSERT_GT(perPage, 5);
+
+    for (int before = perPage - 4; before <= perPage; ++before) {
+        SCOPED_TRACE(before);
+        Listing listing;
+        for (int i = 0; i < before; ++i)
+            listing.addLine(QStringLiteral("filler %1").arg(i));
+        listing.addLine(QStringLiteral("Judge: Ann Lee"));
+        listing.keepWithNext();
+        listing.addLine(QStringLiteral("Level 1 - Run - 1\t12 Entries"));
+        listing.keepWithNext();
+        listing.addLine(QStringLiteral("Nos. 101-112"));
+        listing.addLine(QStringLiteral("after"));
+        const RichLayout laid = lay(listing);
+        const auto pageOf = [&laid](int index) {
+            for (const auto& line : laid.lines)
+                if (line.listingLine == index)
+                    return line.page;
+            return -1;
+        };
+        const int judge = pageOf(before);
+        EXPECT_EQ(pageOf(before + 1), judge);
+        EXPECT_EQ(pageOf(before + 2), judge);
+        // Moved only when they would not all fit: the run starts the page it was moved to.
+        EXPECT_EQ(judge, before + 3 <= perPage ? 0 : 1);
+    }
+
+    Listing endless;
+    for (int i = 0; i < perPage * 2; ++i) {
+        endless.addLine(QStringLiteral("kept %1").arg(i));
+        endless.keepWithNext();
+    }
+    endless.addLine(QStringLiteral("last"));
+    const RichLayout laid = lay(endless);
+    EXPECT_EQ(laid.lines.size(), endless.lines.size());
+    EXPECT_GE(laid.model.pageCount(), 3);
+}
+
 TEST_F(RichLayoutTest, NoPageIsBegunForAnEmptyLastLine)
 {
     const RichLayout probe = lay(numbered(200));

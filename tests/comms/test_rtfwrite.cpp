@@ -34,6 +34,19 @@ TEST(RtfWrite, SmallListingGolden)
     EXPECT_EQ(writeRtf(smallListing()), expected);
 }
 
+// A line kept with the next is a paragraph kept with the next ("\\keepn"), so a word processor
+// the file is opened in does not split them either.
+TEST(RtfWrite, ALineKeptWithTheNextIsKeptByTheParagraph)
+{
+    Listing l;
+    l.addLine(QStringLiteral("Judge: Ann Lee"));
+    l.keepWithNext();
+    l.addLine(QStringLiteral("Nos. 101"));
+    const QByteArray rtf = writeRtf(l);
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\keepn\\f0\\fs20\\b0 Judge: Ann Lee\\par")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\f0\\fs20\\b0 Nos. 101\\par")) << rtf.constData();
+}
+
 TEST(RtfWrite, EscapesEveryCharacterClass)
 {
     struct Case {

@@ -83,6 +83,12 @@ TEST(JudgingSchedule, EachClassRunHasItsJudgeCountAndNumbersUnderItsDay)
         QStringLiteral("Nos. 103"),
     };
     EXPECT_EQ(linesOf(listing), expected);
+    // A class's judge, run and numbers are kept on one page.
+    QStringList kept;
+    for (const ListingLine& line : listing.lines)
+        if (line.keepWithNext)
+            kept << line.text;
+    EXPECT_EQ(kept, (QStringList{expected[5], expected[6], expected[7], expected[11], expected[12]}));
     EXPECT_EQ(f.prompter.count(kNoJudge), 1);
     for (const ListingLine& line : listing.lines) {
         EXPECT_EQ(line.family, kArial);

@@ -4,6 +4,7 @@
 #include "comms/list/Urtfwrite.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
+#include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
 #include "tools/Uhelpview.h"
 
@@ -45,6 +46,13 @@ int tabColumnPt(const std::vector<int>& stops, qsizetype n)
 
 }  // namespace
 
+namespace {
+
+// A block's keepWithNext, kept in the document so it goes out with what the area holds.
+constexpr int kKeepWithNextProperty = QTextFormat::UserProperty + 1;
+
+}  // namespace
+
 void showListing(const Listing& listing, QTextDocument& document, double dpi)
 {
     document.clear();
@@ -56,6 +64,8 @@ void showListing(const Listing& listing, QTextDocument& document, double dpi)
         for (int stop : line.tabStopsPt)
             tabs << QTextOption::Tab(stop * dpi / 72.0, QTextOption::LeftTab);
         block.setTabPositions(tabs);
+        if (line.keepWithNext)
+            block.setProperty(kKeepWithNextProperty, true);
         QTextCharFormat chars;
         chars.setFontFamilies(QStringList{line.family});
         chars.setFontPointSize(line.pointSize);
@@ -90,6 +100,7 @@ Listing listingFromDocument(const QTextDocument& document, double dpi, const QSt
         line.bold = chars.fontWeight() > QFont::Normal;
         for (const QTextOption::Tab& tab : block.blockFormat().tabPositions())
             line.tabStopsPt.push_back(static_cast<int>(std::lround(tab.position * 72.0 / dpi)));
+        line.keepWithNext = block.blockFormat().boolProperty(kKeepWithNextProperty);
         listing.lines.push_back(std::move(line));
     }
     return listing;
@@ -163,6 +174,8 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
     };
     QAction* saveAs = add(caption("Save As", "&Save As"), &TListForm::SaveAsClick, QStyle::SP_DialogSaveButton);
     QAction* print = add(caption("Print", "&Print"), &TListForm::PrintClick, QStyle::SP_FileDialogDetailedView);
+    QAction* preview = add(caption("Print Preview", "Print Pre&view"), &TListForm::PreviewClick,
+                           QStyle::SP_FileDialogContentsView);
     QAction* exitCmd = add(caption("Exit", "E&xit"), &TListForm::ExitClick, QStyle::SP_DialogCloseButton);
     QAction* selectAll = add(caption("Select All", "Select &All"), &TListForm::SelectAllClick, QStyle::SP_CustomBase);
     QAction* undo = add(caption("Undo", "&Undo"), &TListForm::UndoClick, QStyle::SP_ArrowBack);
@@ -173,7 +186,7 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
 
     auto* menus = new QMenuBar(this);
     QMenu* file = menus->addMenu(caption("File", "&File"));
-    file->addActions({saveAs, print, exitCmd});
+    file->addActions({saveAs, print, preview, exitCmd});
     QMenu* edit = menus->addMenu(caption("Edit", "&Edit"));
     edit->addActions({selectAll, undo, copy, paste, cut});
     if (options_.helpMenu)
@@ -184,7 +197,7 @@ TListForm::TListForm(ListFormOptions options, Builder builder, Prompter& prompte
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 2, 4, 2);
     barLayout->setSpacing(2);
-    QList<QAction*> buttons = {saveAs, print, exitCmd, copy, paste, cut, undo};
+    QList<QAction*> buttons = {saveAs, print, preview, exitCmd, copy, paste, cut, undo};
     if (options_.aboutButton) {
         auto* about = new QAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QStringLiteral("About"), this);
         about->setToolTip(QStringLiteral("About"));
@@ -327,6 +340,26 @@ void TListForm::printRich()
     progress.close();
     if (error)
         prompter_.error(*error);
+}
+
+void TListForm::PreviewClick()
+{
+    const Listing now = listing();
+    PageModel model;
+    QString title;
+    if (options_.printPath == PrintPath::RichText) {
+        title = jobTitleOf(now);
+        richPrinter_.setTitle(title);
+        richPrinter_.setLandscape(options_.landscape);
+        model = richPrinter_.layout(now, 1).model;
+    } else {
+        title = options_.printTitle;
+        model = linePrinterModel(now, title);
+        model.landscape = options_.landscape;
+    }
+    TPreviewForm preview(std::move(model), prompter_, settings_, title, this);
+    preview.setPrintSink(printSink_);
+    runModal_(preview);
 }
 
 void TListForm::SelectAllClick()

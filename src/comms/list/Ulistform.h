@@ -81,6 +81,8 @@ public:
     using Builder = std::function<void(Listing&)>;
     // Sends a chosen print job on its way; printModel unless a test puts in its own.
     using PrintSink = std::function<bool(const PageModel&, const PrintRequest&)>;
+    // Runs the print preview; exec() unless a test puts in its own.
+    using ModalRunner = std::function<int(QDialog&)>;
 
     // prompter outlives the window; settings is where the last save folder is kept.
     TListForm(ListFormOptions options, Builder builder, Prompter& prompter, GenDefs settings,
@@ -98,11 +100,14 @@ public:
     // A menu command by its caption ("Save As", "Copy", ...); nullptr if none.
     QAction* command(const QString& caption) const;
     void setPrintSink(PrintSink sink) { printSink_ = std::move(sink); }
+    void setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
     // The window's rich-text printer; its title and orientation are set by each print.
     const TRichPrinter& richPrinter() const { return richPrinter_; }
 
     void SaveAsClick();
     void PrintClick();
+    // The pages as they would print, in the preview window, which prints and saves PDF too.
+    void PreviewClick();
     void ExitClick() { close(); }
     void SelectAllClick();
     void CopyClick();
@@ -125,6 +130,7 @@ private:
     Prompter& prompter_;
     GenDefs settings_;
     PrintSink printSink_;
+    ModalRunner runModal_ = [](QDialog& dialog) { return dialog.exec(); };
     TRichPrinter richPrinter_;
     QTextEdit* text_ = nullptr;
     QPushButton* close_ = nullptr;

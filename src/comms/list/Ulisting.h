@@ -27,6 +27,8 @@ struct ListingLine {
     int pointSize = 10;
     bool bold = false;
     std::vector<int> tabStopsPt;  // ascending
+    // Printed on the page of the line after it: the lines of a heading and what it heads.
+    bool keepWithNext = false;
 
     bool operator==(const ListingLine&) const = default;
 };
@@ -49,6 +51,12 @@ public:
     const ListingLine& current() const { return current_; }
 
     void addLine(const QString& text);
+    // The line added last goes on the page of the line added next.
+    void keepWithNext()
+    {
+        if (!lines.empty())
+            lines.back().keepWithNext = true;
+    }
     // The separator line: a single blank, never an empty line.
     void addBlank() { addLine(QStringLiteral(" ")); }
     // Empties the lines; the attributes and the title stay.

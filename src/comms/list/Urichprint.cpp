@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -243,19 +244,49 @@ RichLayout TRichPrinter::layout(const Listing& listing, int firstPage, const std
         return page;
     };
 
+    // Every line laid out first, so a run of lines kept together can be measured whole.
+    std::vector<std::unique_ptr<QTextLayout>> laidOut;
+    std::vector<double> heights;
+    laidOut.reserve(listing.lines.size());
+    heights.reserve(listing.lines.size());
+    for (const ListingLine& source : listing.lines) {
+        auto text = std::make_unique<QTextLayout>(source.text, fontOf(source.family, source.pointSize, source.bold), &device);
+        text->setTextOption(optionOf(source, pxPerTabUnit));
+        text->beginLayout();
+        for (QTextLine line = text->createLine(); line.isValid(); line = text->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(textWidthPx);
+        }
+        text->endLayout();
+        double height = 0.0;
+        for (int n = 0; n < text->lineCount(); ++n)
+            height += text->lineAt(n).height();
+        heights.push_back(height);
+        laidOut.push_back(std::move(text));
+    }
+
     Page* page = &beginPage();
     double y = 0.0;
     bool pageUsed = false;
     for (std::size_t i = 0; i < listing.lines.size(); ++i) {
         const ListingLine& source = listing.lines[i];
-        QTextLayout text(source.text, fontOf(source.family, source.pointSize, source.bold), &device);
-        text.setTextOption(optionOf(source, pxPerTabUnit));
-        text.beginLayout();
-        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(textWidthPx);
+        const QTextLayout& text = *laidOut[i];
+        // A run of lines kept together that does not fit below starts a page of its own,
+        // unless it could not fit on any page.
+        if (source.keepWithNext && (i == 0 || !listing.lines[i - 1].keepWithNext)) {
+            double together = 0.0;
+            std::size_t j = i;
+            for (; j < listing.lines.size(); ++j) {
+                together += heights[j];
+                if (!listing.lines[j].keepWithNext)
+                    break;
+            }
+            if (pageUsed && y + together > textHeightPx + kFitSlackPx && together <= textHeightPx) {
+                page = &beginPage();
+                y = 0.0;
+                pageUsed = false;
+            }
         }
-        text.endLayout();
 
         for (int n = 0; n < text.lineCount(); ++n) {
             const QTextLine line = text.lineAt(n);

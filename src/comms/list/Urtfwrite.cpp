@@ -76,6 +76,8 @@ QByteArray writeRtf(const Listing& listing)
     out += "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fmodern\\fcharset0 Courier New;}}\r\n";
     for (const ListingLine& line : listing.lines) {
         out += "\\pard\\plain";
+        if (line.keepWithNext)
+            out += "\\keepn";
         for (int stop : line.tabStopsPt)
             out += "\\tx" + QByteArray::number(stop * 20);
         out += "\\f" + QByteArray::number(fontNumber(line.family));
