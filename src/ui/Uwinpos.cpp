@@ -103,6 +103,14 @@ void centreOnScreen(QWidget* window)
         new ScreenFit(window, true);
 }
 
+void fillScreen(QWidget* window)
+{
+    const QRect screen = screenOf(window);
+    const QRect where = placeWindow(WindowPosition{}, screen.size(), screen, frameOf(window));
+    window->resize(where.size());
+    window->move(where.topLeft());
+}
+
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QString section)
     : QObject(window), window_(window), settings_(std::move(settings)), section_(std::move(section))
 {

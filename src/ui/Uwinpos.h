@@ -27,6 +27,10 @@ QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRe
 // screen whenever growing would take part of it off.
 void centreOnScreen(QWidget* window);
 
+// Sizes and places a window to fill the screen inside the frame it will have, for a window shown
+// maximised: where no window manager maximises it, it still lies whole on the screen.
+void fillScreen(QWidget* window);
+
 // Attach to a window right after its controls are made; it is a child of the window, so it
 // writes the window's place while the window is being destroyed.
 class WindowPositionKeeper : public QObject {

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -58,6 +60,21 @@ protected:
 };
 
 }  // namespace
+
+// Where no window manager maximises it, the preview still lies on the screen whole: its normal
+// place fills the screen inside a frame.
+TEST(PreviewPlace, ANewPreviewFillsTheScreenInsideItsFrame)
+{
+    TempHome home;
+    ScriptedPrompter prompter;
+    TPreviewForm form{PageModel{}, prompter, home.settings(), QStringLiteral("Judging Schedule")};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The frame's corner at the screen's, the inside leaving room for a title bar and borders.
+    EXPECT_EQ(form.pos(), screen.topLeft());
+    EXPECT_LE(form.height() + 30, screen.height());
+    EXPECT_LT(form.width(), screen.width());
+    EXPECT_GT(form.height(), screen.height() * 9 / 10);
+}
 
 TEST_F(Preview, OpensMaximisedOnTheFirstPageAtPageWidth)
 {

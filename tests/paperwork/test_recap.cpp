@@ -3,9 +3,13 @@
 #include "PdfWords.h"
 #include "ShowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -235,4 +239,23 @@ TEST(RecapPdf, EveryClassOfTheDayGetsItsPageAndAnUnwritableFileIsNamed)
     print.classKeys.clear();
     const QString nowhere = QDir(f.home.path()).filePath(QStringLiteral("no/such/folder/recap.pdf"));
     EXPECT_EQ(writeRecapPdf(f.dm, print, someNames(), nowhere), nowhere + QStringLiteral(" cannot be written"));
+}
+
+// On a laptop's screen the instructions are read whole: no line runs past the box's right edge
+// and none is hidden below it; the day tabs draw at their height.
+TEST(RecapWindow, TheInstructionsAndTheDayTabsShowWhole)
+{
+    ShowFixture f(recapPlan());
+    TRecapForm1 form(f.dm, f.prompter);
+    form.setModalRunner([](QDialog&) { return 0; });
+    form.activate();
+    form.show();
+    QApplication::processEvents();
+    auto* instructions = form.findChild<QPlainTextEdit*>();
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_EQ(instructions->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(instructions->verticalScrollBar()->maximum(), 0);
+    auto* days = form.findChild<QTabBar*>();
+    ASSERT_NE(days, nullptr);
+    EXPECT_GT(days->height(), 10);
 }

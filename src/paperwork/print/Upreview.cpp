@@ -7,12 +7,10 @@
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -97,11 +95,9 @@ TPreviewForm::TPreviewForm(PageModel model, Prompter& prompter, GenDefs settings
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     scroll_->viewport()->installEventFilter(this);
-    // The screen's size first, for a desktop whose window manager does not maximise dialogs;
-    // cut to leave room for the frame when it is shown.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size());
-    centreOnScreen(this);
+    // Maximised; a desktop whose window manager does not maximise dialogs gets it filling the
+    // screen inside its frame.
+    fillScreen(this);
     setWindowState(windowState() | Qt::WindowMaximized);
     zoomToWidth();
 }

@@ -312,7 +312,8 @@ TRecapForm1::TRecapForm1(Tdmod& dm, Prompter& prompter, QWidget* parent)
     auto* instructions = new QPlainTextEdit(this);
     instructions->setReadOnly(true);
     instructions->setStyleSheet(QStringLiteral("background: aqua;"));
-    instructions->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Wrapped at the box's width, so no line runs past its right edge.
+    instructions->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     instructions->setPlainText(
         QStringLiteral("You can save manually filling out all the data on the Trial Recap Sheets here by specifying the "
                        "Contact Person, Representative, etc  \n"
@@ -323,7 +324,10 @@ TRecapForm1::TRecapForm1(Tdmod& dm, Prompter& prompter, QWidget* parent)
                        "can select whether the Entry \n"
                        "Count is printed.    Use the  BLANK RECAP Option from the Main Screen if you want a completely "
                        "blank form."));
-    instructions->setFixedHeight(96);
+    // Tall enough for the text wrapped at the window's width.
+    instructions->setFixedHeight(instructions->fontMetrics().lineSpacing() * 9
+                                 + 2 * static_cast<int>(instructions->document()->documentMargin())
+                                 + 2 * instructions->frameWidth());
     layout->addWidget(instructions);
 
     auto* note = new QLabel(QStringLiteral("These Names will be printed on each Recap Sheet unless changed for a particular "
