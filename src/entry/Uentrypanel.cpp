@@ -887,7 +887,7 @@ void TEntryPanel::RegExit()
                                                    Prompter::Mark::Question, QStringLiteral("Entry Found!"));
             if (answer == QLatin1Char('E')) {
                 prompter_.message(kGoingToExisting, QString(), Prompter::Mark::Information);
-                CancelClick();
+                cancelEdit();
                 t.Go(rec);
                 showEntry();
                 emit focusButtonRequested(QStringLiteral("&Edit"));
@@ -1058,14 +1058,26 @@ bool TEntryPanel::SaveClick()
 
 void TEntryPanel::CancelClick()
 {
+    const bool wasAdding = dm_.TzDbf1.state() == dbf::TTzDbf::State::Insert;
+    const bool wasEditing = editing();
+    // Nor for the box the focus leaves as it goes back to Add or Edit.
+    const QScopedValueRollback<bool> quiet(cancelling_, true);
+    if (!cancelEdit())
+        return;
+    // The focus goes back to where the change began, never to Delete, whose question a
+    // Space next would answer.
+    if (wasEditing)
+        emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("&Edit"));
+}
+
+bool TEntryPanel::cancelEdit()
+{
     dbf::TTzDbf& t = dm_.TzDbf1;
     if (!t.Active())
-        return;
+        return false;
     // The box the focus leaves belongs to the entry thrown away: nothing is looked up for it.
     const QScopedValueRollback<bool> quiet(cancelling_, true);
-    const bool wasAdding = t.state() == dbf::TTzDbf::State::Insert;
-    const bool wasEditing = editing();
-    if (wasEditing)
+    if (editing())
         t.Cancel();
     if (memory_.dogChanged) {
         setBirthdate(memory_.birthDate);
@@ -1078,10 +1090,7 @@ void TEntryPanel::CancelClick()
     hideOwnerPickList();
     showEntry();
     entries_.refresh();
-    // The focus goes back to where the change began, never to Delete, whose question a
-    // Space next would answer.
-    if (wasEditing)
-        emit focusButtonRequested(wasAdding ? QStringLiteral("&Add") : QStringLiteral("&Edit"));
+    return true;
 }
 
 bool TEntryPanel::hasTypedChanges() const

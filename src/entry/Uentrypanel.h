@@ -143,6 +143,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Cancel without moving the focus: the edit or insert dropped and the entry shown again;
+    // false when no show is open.
+    bool cancelEdit();
     void showNameBoxes(bool on);
     void buildForm();
     QWidget* buildDayPage(int day);

@@ -935,8 +935,9 @@ TEST_F(PanelTest, WhatIsTypedIntoAnyControlIsATypedChange)
         EXPECT_EQ(panel->hasTypedChanges(), c.changed);
         EXPECT_TRUE(prompter().shown().empty()) << prompter().texts().join(QLatin1Char('|')).toStdString();
         // The question asks nothing while there is nothing to lose.
-        if (!c.changed)
+        if (!c.changed) {
             EXPECT_TRUE(panel->mayDiscard());
+        }
     }
 }
 

@@ -322,8 +322,9 @@ TEST_F(JudgesWindow, ClosingWithAChangeNotSavedAsksToSaveDiscardOrStay)
             EXPECT_EQ(form.isVisible(), !c.closes);
             EXPECT_EQ(t.RecordCount(), adding && c.stored ? 2 : 1);
             EXPECT_EQ(stored(t, 1, "first"), !adding && c.stored ? QStringLiteral("Annette") : QStringLiteral("Ann"));
-            if (adding && c.stored)
+            if (adding && c.stored) {
                 EXPECT_EQ(stored(t, 2, "judgenum"), QStringLiteral("00002"));
+            }
             if (!c.closes) {
                 // Still being changed, the typed text on screen; Cancel then drops it.
                 EXPECT_EQ(t.state(), adding ? dbf::TTzDbf::State::Insert : dbf::TTzDbf::State::Edit);

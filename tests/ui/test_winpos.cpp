@@ -108,10 +108,12 @@ TEST(WindowPlacement, AGrowingWindowStaysOnTheScreenWithoutUndoingAMove)
         EXPECT_TRUE(screen.contains(window.frameGeometry()))
             << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
             << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-        if (c.expected.x() >= 0)
+        if (c.expected.x() >= 0) {
             EXPECT_EQ(window.pos().x(), c.expected.x());
-        if (c.expected.y() >= 0)
+        }
+        if (c.expected.y() >= 0) {
             EXPECT_EQ(window.pos().y(), c.expected.y());
+        }
     }
 }
 
