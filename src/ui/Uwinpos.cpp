@@ -103,6 +103,11 @@ void centreOnScreen(QWidget* window)
         new ScreenFit(window, true);
 }
 
+void shiftOnScreen(QWidget* window, int offset)
+{
+    place(window, {window->y() + offset, window->x() + offset, window->height(), window->width()});
+}
+
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QString section)
     : QObject(window), window_(window), settings_(std::move(settings)), section_(std::move(section))
 {
