@@ -21,8 +21,10 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (QByteArray(argv[i]) == "--help") {
-            std::printf("usage: quindle [--home DIR] [SHOW.dbf]\n"
+            std::printf("usage: quindle [--home DIR] [--offset N] [SHOW.dbf]\n"
                         "  --home DIR     the program folder (default: $QUINDLE_HOME, else ~/.local/share/quindle)\n"
+                        "  --offset N     place the window N pixels right of and below the centre of the screen\n"
+                        "                 (0 to 400), so that it does not hide another program's window\n"
                         "  SHOW.dbf       open this show; one of another program folder starts there once asked\n"
                         "  --version      print the program version\n"
                         "  --help         print this text\n");
@@ -65,6 +67,7 @@ int main(int argc, char* argv[])
         return 1;
 
     TMainForm window(dm, prompter);
+    window.setScreenOffset(windowOffsetArgument(QApplication::arguments()));
     prompter.setParent(&window);
     window.show();
     if (!show.isEmpty())

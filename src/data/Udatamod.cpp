@@ -210,10 +210,13 @@ void Tdmod::openTable(dbf::TTzDbf& table, const tables::TableDef& def, const QSt
     const QStringList traces = tracesOfMissingTable(folders_, file, indexFile.isEmpty() ? QString() : folders_.indexes() + indexFile);
     if (!traces.isEmpty() && !prompter_.confirm(missingTableQuestion(file, traces)))
         throw dbf::DbfError(local(QDir::toNativeSeparators(file)), "is missing; no empty table was made in its place");
+    const bool made = !QFileInfo::exists(file) && !QFileInfo(file).isSymLink();
     table.SetDbfFileName(local(file));
     table.SetFieldDefs(def.fields);
     table.SetExclusive(true);
     table.Open();
+    if (made)
+        dateAsMade(file);
     // A table another program wrote in another code page is rewritten in Windows-1252 before
     // anything is indexed or changed in it; the open report tells the secretary.
     try {

@@ -48,7 +48,7 @@ QString showFileArgument(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
-        if (arg == QLatin1String("--home")) {
+        if (arg == QLatin1String("--home") || arg == QLatin1String("--offset")) {
             ++i;
             continue;
         }
@@ -56,6 +56,16 @@ QString showFileArgument(const QStringList& arguments)
             return arg;
     }
     return QString();
+}
+
+int windowOffsetArgument(const QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--offset"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return 0;
+    bool number = false;
+    const int offset = arguments.at(at + 1).toInt(&number);
+    return number && offset >= 0 && offset <= 400 ? offset : 0;
 }
 
 QString programFolderOfShow(const QString& showPath)

@@ -27,6 +27,9 @@ QString resolveProgramFolder(const QStringList& arguments);
 // desktop's "open with" gives it): the first argument that is no option and no option's value.
 // Empty when there is none.
 QString showFileArgument(const QStringList& arguments);
+// How far the window stands right of and below where it would be ("--offset N", so that a second
+// program's window does not hide the first's); 0 when not given or not a number from 0 to 400.
+int windowOffsetArgument(const QStringList& arguments);
 // The program folder a show file belongs to: the folder above the "shows" folder it lies in,
 // when that holds a userdata folder or a gendefs.ini. Absolute, without a trailing "/"; empty
 // for a file anywhere else.

@@ -1,9 +1,15 @@
 #include "data/Umissing.h"
 
 #include "data/Ufolders.h"
+#include "data/engine/Udbf.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +45,29 @@ QStringList tracesOfMissingTable(const Folders& folders, const QString& tablePat
         }
     }
     return traces;
+}
+
+void dateAsMade(const QString& tablePath)
+{
+    const qint64 midnight = QDate::currentDate().startOfDay().toSecsSinceEpoch();
+    std::error_code ec;
+    std::filesystem::last_write_time(QFile::encodeName(tablePath).toStdString(),
+                                     std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{midnight}}), ec);
+}
+
+bool isUntouchedMadeTable(const QString& tablePath)
+{
+    const QFileInfo info(tablePath);
+    if (info.isSymLink() || !info.isFile() || info.lastModified().time() != QTime(0, 0))
+        return false;
+    try {
+        // No records by the header, and none beyond it that the header leaves uncounted: at
+        // most the end-of-file mark follows.
+        const dbf::TableStructure table = dbf::readStructure(QFile::encodeName(tablePath).toStdString());
+        return table.recordCount == 0 && info.size() <= table.headerLength + 1;
+    } catch (const dbf::DbfError&) {
+        return false;
+    }
 }
 
 QString missingTableQuestion(const QString& tablePath, const QStringList& traces)

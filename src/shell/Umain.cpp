@@ -158,6 +158,9 @@ const QHash<QString, ShowListKind> kShowListWindows = {
     {QStringLiteral("Volunteer Workers List"), ShowListKind::Workers},
     {QStringLiteral("Entries On Wait List"), ShowListKind::WaitList}};
 
+// How far the sample show's window stands off this one's, right and down.
+constexpr int kSampleOffset = 48;
+
 // The tool-bar buttons: caption and hint.
 const std::pair<const char*, const char*> kButtons[] = {
     {"&Add", "Add a new Entry"},        {"&Edit", "Edit the current Entry"}, {"&Cancel", "Cancel the current edits"},
@@ -422,6 +425,10 @@ void TMainForm::wireCommands()
                 openTool(caption);
         });
     }
+    // Whatever a command did (a show brought in from a disk, the last show data removed), the
+    // first-start page follows what the folder now holds; connected last, it runs after the command.
+    for (QAction* a : std::as_const(wired))
+        connect(a, &QAction::triggered, this, &TMainForm::showFirstStartIfEmpty);
 }
 
 // The small tools and the help documents of the Tools and Help menus.
@@ -1313,6 +1320,11 @@ bool TMainForm::holdsNoData() const
            && QDir(dm_.folders().shows()).entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")}, QDir::Files).isEmpty();
 }
 
+void TMainForm::showFirstStartIfEmpty()
+{
+    firstStart_->setVisible(holdsNoData());
+}
+
 void TMainForm::SampleShowClick()
 {
     // The sample lives in a folder of its own, beside the secretary's, made on first use.
@@ -1328,7 +1340,10 @@ void TMainForm::SampleShowClick()
         }
         show = demo.showFile;
     }
-    if (!startProgram_(QCoreApplication::applicationFilePath(), {QStringLiteral("--home"), folder, show}))
+    // Its window stands off this one's, which stays in view behind it.
+    const QString offset = QString::number(screenOffset_ + kSampleOffset);
+    if (!startProgram_(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--home"), folder, QStringLiteral("--offset"), offset, show}))
         prompter_.error(QStringLiteral("The sample show in %1 could not be opened in a window of its own.").arg(QDir::toNativeSeparators(folder)));
 }
 
@@ -1336,7 +1351,7 @@ void TMainForm::enterNoShowState()
 {
     // The caption names the open show; with none, only the program.
     setWindowTitle(kCaption);
-    firstStart_->setVisible(holdsNoData());
+    showFirstStartIfEmpty();
     centre_->setCurrentIndex(0);
     navigator_->setEnabled(false);
     for (QPushButton* b : buttons_)
@@ -1518,6 +1533,8 @@ void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     centreOnScreen(this);
+    if (screenOffset_ > 0)
+        shiftOnScreen(this, screenOffset_);
 }
 
 void TMainForm::changeEvent(QEvent* event)

@@ -62,6 +62,9 @@ public:
     // false when it could not be started. Tests put in one that records the call.
     using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
     void setProgramStarter(ProgramStarter starter) { startProgram_ = std::move(starter); }
+    // How far the window stands right of and below the centre of the screen, where it puts
+    // itself each time it is shown: a second program (the sample show) does not hide the first.
+    void setScreenOffset(int pixels) { screenOffset_ = pixels; }
     // The first start: what a program folder without a secretary's data shows.
     QWidget* firstStartPanel() const { return firstStart_; }
     // Opens a show file as Open Existing Show does once one is chosen. False when it is not a
@@ -161,6 +164,8 @@ private:
     QWidget* buildFirstStart(QWidget* parent);
     // No show, dog, owner or show date yet.
     bool holdsNoData() const;
+    // The first-start page shows while the folder holds no data, and goes once it does.
+    void showFirstStartIfEmpty();
     void SampleShowClick();
     // Commands that print for exhibitors need the club and secretary in the defaults.
     bool clubAndSecretaryKnown(bool warnOnlyForClub);
@@ -185,6 +190,7 @@ private:
     };
     TEntryPanel* panel_ = nullptr;
     TOwnerEditForm* ownerEdit_ = nullptr;
+    int screenOffset_ = 0;
     QString armbandsMode_;
     QString lastFind_;   // the last text Find looked for
 };

@@ -4,6 +4,7 @@
 #include "data/Ucheck.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
+#include "data/Umissing.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utables.h"
@@ -262,14 +263,17 @@ std::vector<TransferFile> transferFiles(Tdmod& dm, const TransferLog& log)
     if (dm.TzDbf1.Active() && QFileInfo(open).fileName().compare(showName, Qt::CaseInsensitive) == 0)
         showPlace = open;
     const auto master = [&](const char* name, const tables::TableDef& def, dbf::TTzDbf& table) {
-        return TransferFile{QString::fromLatin1(name), fileInFolder(folders.userData(), QString::fromStdString(def.fileName)), &table};
+        return TransferFile{QString::fromLatin1(name), fileInFolder(folders.userData(), QString::fromStdString(def.fileName)), &table,
+                            folders.indexes() + QString::fromStdString(def.indexFile)};
     };
     const auto catalogue = [&](const char* name, const tables::TableDef& def, dbf::TTzDbf& table) {
         return TransferFile{QString::fromLatin1(name),
-                            fileInFolder(folders.catalogue(number), QString::fromStdString(def.fileName)), &table};
+                            fileInFolder(folders.catalogue(number), QString::fromStdString(def.fileName)), &table,
+                            folders.indexes() + QString::fromStdString(def.indexFile) + showNumberText(number)
+                                + QStringLiteral(".mdx")};
     };
-    return {TransferFile{QStringLiteral("gendefs.ini"), fileInFolder(folders.program(), QStringLiteral("gendefs.ini")), nullptr},
-            TransferFile{showName, showPlace, &dm.TzDbf1},
+    return {TransferFile{QStringLiteral("gendefs.ini"), fileInFolder(folders.program(), QStringLiteral("gendefs.ini")), nullptr, {}},
+            TransferFile{showName, showPlace, &dm.TzDbf1, folders.indexes() + QFileInfo(showName).completeBaseName() + QStringLiteral(".mdx")},
             master("dogmaster2.dbf", tables::dogs(), dm.Dogs),
             master("judges2.dbf", tables::judges(), dm.Judges),
             master("owners2.dbf", tables::owners(), dm.Owners),
@@ -399,7 +403,10 @@ bool ShowTransfer::sendEach(const std::vector<TransferFile>& files, const std::f
 {
     for (const TransferFile& file : files) {
         if (!QFileInfo(file.place).isFile()) {
-            prompter_.information(notFoundText(native(file.place)));
+            // A table this computer never made (no mailing list yet, a show never scored) is
+            // simply not carried; one that was here and is gone is told.
+            if (!file.table || !tracesOfMissingTable(dm_.folders(), file.place, file.index).isEmpty())
+                prompter_.information(notFoundText(native(file.place)));
             continue;
         }
         show(QStringLiteral("Copying file....   ") + file.name);
@@ -710,12 +717,16 @@ bool ShowTransfer::chooseFiles(const std::vector<TransferFile>& files, Newer new
 {
     for (const TransferFile& file : files) {
         const std::optional<QDateTime> modified = source_->modified(file.name);
+        const QFileInfo target(file.place);
         if (!modified) {
-            prompter_.information(notFoundText(source_->label(file.name)));
+            // A table neither computer has made is nothing to tell.
+            if (!file.table || target.exists() || target.isSymLink())
+                prompter_.information(notFoundText(source_->label(file.name)));
             continue;
         }
-        const QFileInfo target(file.place);
-        if (target.exists() && modified->isValid() && modified->msecsTo(target.lastModified()) > kTimeSlackMs) {
+        // An empty table the program made here holds nothing of the secretary's: it is never newer.
+        if (target.exists() && modified->isValid() && modified->msecsTo(target.lastModified()) > kTimeSlackMs
+            && !isUntouchedMadeTable(file.place)) {
             QChar answer = newer == Newer::Replace ? QLatin1Char('Y') : QLatin1Char('N');
             if (newer == Newer::Ask)
                 answer = prompter_.message(newerText(file.name), QStringLiteral("Yes No Cancel"), Prompter::Mark::Question);

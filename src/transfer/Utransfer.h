@@ -39,6 +39,7 @@ struct TransferFile {
     QString name;                  // in the RallyData folder or the archive
     QString place;                 // its path on this computer
     dbf::TTzDbf* table = nullptr;  // the data module's table of the file; none for gendefs.ini
+    QString index;                 // the table's index file here, which shows a missing table was there
 };
 
 // The files of a show's transfer in their order, the log left out. The places are the files

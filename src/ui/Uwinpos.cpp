@@ -111,6 +111,11 @@ void fillScreen(QWidget* window)
     window->move(where.topLeft());
 }
 
+void shiftOnScreen(QWidget* window, int offset)
+{
+    place(window, {window->y() + offset, window->x() + offset, window->height(), window->width()});
+}
+
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, GenDefs settings, QString section)
     : QObject(window), window_(window), settings_(std::move(settings)), section_(std::move(section))
 {

@@ -26,6 +26,8 @@ QRect placeWindow(const WindowPosition& stored, const QSize& designed, const QRe
 // window's layout has given it its size, and from then on moves the window back onto the
 // screen whenever growing would take part of it off.
 void centreOnScreen(QWidget* window);
+// Moves a shown window right and down by offset pixels, as far as it stays on its screen.
+void shiftOnScreen(QWidget* window, int offset);
 
 // Sizes and places a window to fill the screen inside the frame it will have, for a window shown
 // maximised: where no window manager maximises it, it still lies whole on the screen.

@@ -184,6 +184,37 @@ TEST(DataModule, AMissingMasterIsNeverMadeAgainEmptyWithoutAWord)
     }
 }
 
+// The empty tables the program makes are known as such across restarts, until anything is
+// written to them: a record, or the removal of every record.
+TEST(DataModule, ATableTheProgramMadeIsKnownAsMadeUntilWrittenTo)
+{
+    TempHome home;
+    ScriptedPrompter prompter;
+    const auto made = [&](const char* file) { return isUntouchedMadeTable(home.path() + QLatin1Char('/') + QLatin1String(file)); };
+    {
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+    }
+    Tdmod dm(home.path(), prompter);
+    ASSERT_TRUE(dm.startUp());
+    for (const char* file : {"userdata/dogmaster2.dbf", "userdata/Owners2.dbf", "userdata/breeds.dbf", "userdata/shwdates2.dbf"})
+        EXPECT_TRUE(made(file)) << file;
+    dm.openJudges();
+    EXPECT_TRUE(made("userdata/judges2.dbf"));
+    dm.Judges.Append();
+    dm.Judges.SetString("judgenum", "00001");
+    dm.Judges.Post();
+    EXPECT_FALSE(made("userdata/judges2.dbf"));
+    dm.Judges.Zap();
+    EXPECT_EQ(dm.Judges.RecordCount(), 0);
+    EXPECT_FALSE(made("userdata/judges2.dbf"));
+    // An empty table written by anything else, and no table at all, are not the program's.
+    firstVersionShow(home, QStringLiteral("Show-00001-01-09-2027.dbf"));
+    EXPECT_FALSE(made("shows/Show-00001-01-09-2027.dbf"));
+    EXPECT_FALSE(made("userdata/maildb2.dbf"));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
 TEST(DataModule, PostsReachTheDiskAndStampTheModifiedDate)
 {
     setToday(QDate(2026, 12, 12));

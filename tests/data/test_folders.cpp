@@ -50,9 +50,24 @@ TEST(ProgramFolder, AShowFileGivenOnTheCommandLineAndTheFolderItBelongsTo)
         {{"quindle", "--home", "/data/trials"}, ""},
         {{"quindle", "--home", "/data/trials", "/x/shows/Show-00001-01-09-2027.dbf"}, "/x/shows/Show-00001-01-09-2027.dbf"},
         {{"quindle", "--home=/d", "Show-00002-01-09-2027.dbf"}, "Show-00002-01-09-2027.dbf"},
+        {{"quindle", "--home", "/d", "--offset", "48", "/d/shows/Show-00001-01-09-2027.dbf"}, "/d/shows/Show-00001-01-09-2027.dbf"},
+        {{"quindle", "--offset", "48"}, ""},
     };
     for (const auto& g : given)
         EXPECT_EQ(showFileArgument(g.arguments), QString::fromLatin1(g.show)) << g.arguments.join(QLatin1Char(' ')).toStdString();
+    const struct {
+        QStringList arguments;
+        int offset;
+    } offsets[] = {
+        {{"quindle"}, 0},
+        {{"quindle", "--home", "/d", "--offset", "48", "show.dbf"}, 48},
+        {{"quindle", "--offset"}, 0},
+        {{"quindle", "--offset", "x"}, 0},
+        {{"quindle", "--offset", "-5"}, 0},
+        {{"quindle", "--offset", "5000"}, 0},
+    };
+    for (const auto& o : offsets)
+        EXPECT_EQ(windowOffsetArgument(o.arguments), o.offset) << o.arguments.join(QLatin1Char(' ')).toStdString();
 
     TempHome home;
     const QString inShows = home.writeFile(QStringLiteral("shows/Show-00001-01-09-2027.dbf"), "x");

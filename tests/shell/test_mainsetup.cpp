@@ -1,4 +1,5 @@
 #include "ShowFixture.h"
+#include "data/Udemo.h"
 #include "data/Ufolders.h"
 #include "entry/Uentrypanel.h"
 #include "entry/Ushwgrid.h"
@@ -6,10 +7,18 @@
 #include "setup/Uaddarm.h"
 #include "setup/Uassignjudge.h"
 #include "shell/Umain.h"
+#include "transfer/Ufromdisk.h"
+#include "transfer/Utransfer.h"
 #include "ui/Ubound.h"
+#include "WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QMenuBar>
 #include <QMenu>
@@ -154,18 +163,100 @@ TEST(MainFormFirstStart, AnEmptyFolderOffersTheSampleTheDefaultsAndANewShow)
     });
     auto* sample = form.firstStartPanel()->findChild<QPushButton*>(QStringLiteral("Open the Sample Show"));
     ASSERT_NE(sample, nullptr);
+    const QPoint centred = form.pos();
     QTest::mouseClick(sample, Qt::LeftButton);
     qunsetenv("XDG_DATA_HOME");
     const QString folder = data.path() + QStringLiteral("/quindle-demo");
     const QString show = findShowFile(Folders(folder), 1);
     ASSERT_FALSE(show.isEmpty());
-    EXPECT_EQ(started, QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("--home"), folder, show}));
+    EXPECT_EQ(started, QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("--home"), folder,
+                                    QStringLiteral("--offset"), QStringLiteral("48"), show}));
+    // The sample's window, placed by that offset, stands right of and below this one, on the screen.
+    TMainForm second(dm, prompter);
+    second.setScreenOffset(windowOffsetArgument(started));
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_EQ(second.x(), centred.x() + 48);
+    EXPECT_GT(second.y(), centred.y());
+    EXPECT_TRUE(second.screen()->availableGeometry().contains(second.frameGeometry()));
+    second.close();
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
     // The secretary's own folder is not touched.
     EXPECT_TRUE(findShowFile(dm.folders(), 1).isEmpty());
     EXPECT_FALSE(form.firstStartPanel()->isHidden());
     for (const char* other : {"Enter the Club and Secretary…", "Define a New Show…"})
         EXPECT_NE(form.firstStartPanel()->findChild<QPushButton*>(QString::fromUtf8(other)), nullptr) << other;
+}
+
+namespace {
+
+// The sample show written to a RallyData folder and to a file by another computer an hour ago.
+struct Carried {
+    QTemporaryDir carrier;
+    QString zip = carrier.filePath(QStringLiteral("show.zip"));
+
+    Carried()
+    {
+        TempHome other;
+        ScriptedPrompter quiet;
+        DemoOptions options;
+        options.entries = 5;
+        const DemoResult demo = makeDemoFolder(other.path(), options, quiet);
+        EXPECT_TRUE(demo.error.isEmpty());
+        QDirIterator it(other.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                                                         QFileDevice::FileModificationTime));
+        }
+        Tdmod dm(other.path(), quiet);
+        EXPECT_TRUE(dm.startUp());
+        EXPECT_EQ(dm.openShowFile(demo.showFile), Tdmod::OpenShow::Opened);
+        EXPECT_EQ(transfer::ShowTransfer(dm, quiet).toFolder(carrier.path()), transfer::Outcome::Done);
+        EXPECT_EQ(transfer::ShowTransfer(dm, quiet).toArchive(zip), transfer::Outcome::Done);
+    }
+};
+
+}  // namespace
+
+// The first show brought in from a disk or a file, into a folder the program has just started
+// in: no question about the empty tables made at the start, and the first-start page goes.
+TEST(MainFormFirstStart, AShowBroughtInEndsTheFirstStartWithoutAQuestion)
+{
+    Carried carried;
+    for (const bool disk : {true, false}) {
+        SCOPED_TRACE(disk ? "From a Disk" : "From a File…");
+        TempHome home;
+        ScriptedPrompter prompter;
+        Tdmod dm(home.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        TMainForm form(dm, prompter);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_FALSE(form.firstStartPanel()->isHidden());
+        form.setModalRunner([&](QDialog& dialog) {
+            auto* window = dynamic_cast<transfer::TFromDiskForm*>(&dialog);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return int(QDialog::Rejected);
+            showActive(*window);
+            QTest::mouseClick(window->driveBox()->box()->lineEdit(), Qt::LeftButton);
+            EXPECT_EQ(QApplication::focusWidget(), window->driveBox()->box());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeText(disk ? carried.carrier.path() : carried.zip);
+            QTest::mouseClick(window->goButton(), Qt::LeftButton);
+            EXPECT_EQ(QApplication::focusWidget(), window->yesButton());
+            typeKey(Qt::Key_Space);
+            EXPECT_EQ(QApplication::focusWidget(), window->closeButton());
+            typeKey(Qt::Key_Space);
+            return window->result();
+        });
+        form.command(disk ? QStringLiteral("From a Disk") : QStringLiteral("From a File…"))->trigger();
+        ASSERT_EQ(prompter.texts().size(), 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompter.texts().front().startsWith(QStringLiteral("All Done!")));
+        EXPECT_TRUE(form.firstStartPanel()->isHidden());
+        EXPECT_FALSE(findShowFile(dm.folders(), 1).isEmpty());
+    }
 }
 
 TEST_F(MainFormSetup, AFolderWithAShowShowsNoFirstStart)

@@ -5,6 +5,7 @@
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
 #include "data/Ufolders.h"
+#include "data/Umissing.h"
 #include "transfer/Uarchive.h"
 #include "transfer/Ufromdisk.h"
 #include "transfer/Utodisk.h"
@@ -361,6 +362,145 @@ TEST(ShowTransfer, MissingSourceFilesAreToldAndSkipped)
     const QString missing = QDir::toNativeSeparators(stick.filePath(QStringLiteral("RallyData/maildb2.dbf")));
     EXPECT_EQ(to.prompter.count(QStringLiteral("Source file\r\n [") + missing + QStringLiteral("] not found!\r\nFile not copied")), 1);
     EXPECT_EQ(doneShown(to.prompter), 1);
+}
+
+// A show made on another computer that never kept a mailing list or scored it: the sample show
+// with no more than the data module opens at its start. Its files were last changed an hour
+// ago, so the tables a program made here seconds ago are the newer ones.
+namespace {
+
+struct NewSender {
+    TempHome home;
+    ScriptedPrompter prompter;
+    Tdmod dm{home.path(), prompter};
+    QString showFile;
+    int showNumber = 0;
+
+    NewSender()
+    {
+        ScriptedPrompter quiet;
+        DemoOptions options;
+        options.entries = 5;
+        const DemoResult demo = makeDemoFolder(home.path(), options, quiet);
+        EXPECT_TRUE(demo.error.isEmpty()) << demo.error.toStdString();
+        showFile = demo.showFile;
+        showNumber = demo.showNumber;
+        setTimes(home.path(), QDateTime::currentDateTime().addSecs(-3600));
+        EXPECT_TRUE(dm.startUp());
+        EXPECT_EQ(dm.openShowFile(showFile), Tdmod::OpenShow::Opened);
+        prompter.clear();
+    }
+};
+
+const QString kMadeDogs = QStringLiteral("userdata/dogmaster2.dbf");
+
+}  // namespace
+
+// The first show brought into a program folder the program has just started in: its empty
+// tables are taken over without a question, and neither side tells of the mailing list or the
+// results table that neither ever made.
+TEST(ShowTransfer, AFirstShowIntoAFolderJustStartedAsksNothing)
+{
+    for (const bool archive : {false, true}) {
+        SCOPED_TRACE(archive ? "archive" : "folder");
+        NewSender from;
+        QTemporaryDir carrier;
+        const QString zip = carrier.filePath(QStringLiteral("show.zip"));
+        ShowTransfer sending(from.dm, from.prompter);
+        ASSERT_EQ(archive ? sending.toArchive(zip) : sending.toFolder(carrier.path()), Outcome::Done);
+        EXPECT_EQ(from.prompter.texts(), QStringList{QStringLiteral("All Done!")});
+
+        TempHome here;
+        ScriptedPrompter prompter;
+        Tdmod dm(here.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        ASSERT_TRUE(isUntouchedMadeTable(here.path() + QLatin1Char('/') + kMadeDogs));
+        ShowTransfer reading(dm, prompter);
+        ASSERT_TRUE(archive ? reading.openArchive(zip) : reading.openFolder(carrier.path()));
+        ASSERT_EQ(reading.receive(), Outcome::Done);
+        ASSERT_EQ(prompter.texts().size(), 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(doneShown(prompter), 1);
+        for (const char* table : {"userdata/dogmaster2.dbf", "userdata/Owners2.dbf", "userdata/shwdates2.dbf", "userdata/breeds.dbf"})
+            EXPECT_EQ(records(fileInFolder(here.path() + QStringLiteral("/userdata"), QFileInfo(QString::fromLatin1(table)).fileName())),
+                      records(from.home.path() + QLatin1Char('/') + QString::fromLatin1(table)))
+                << table;
+        EXPECT_GT(dm.Dogs.RecordCount(), 0);
+        EXPECT_FALSE(findShowFile(dm.folders(), from.showNumber).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(here.path() + QStringLiteral("/userdata/maildb2.dbf")));
+    }
+}
+
+// Only an empty table the program made and nothing wrote to since gives way without a
+// question: one with records, or one the secretary emptied, is asked about as before, and No
+// keeps it.
+TEST(ShowTransfer, AMadeTableWrittenToIsStillAskedAbout)
+{
+    NewSender from;
+    QTemporaryDir stick;
+    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
+    const auto sent = records(from.home.path() + QLatin1Char('/') + kMadeDogs);
+    const struct {
+        const char* name;
+        std::function<void(dbf::TTzDbf&)> change;
+        bool asked;
+    } cases[] = {
+        {"made and untouched", [](dbf::TTzDbf&) {}, false},
+        {"a dog added",
+         [](dbf::TTzDbf& dogs) {
+             dogs.Append();
+             dogs.SetString("reg", "R-01-00077");
+             dogs.Post();
+         },
+         true},
+        {"every dog removed",
+         [](dbf::TTzDbf& dogs) {
+             dogs.Append();
+             dogs.SetString("reg", "R-01-00077");
+             dogs.Post();
+             dogs.Zap();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome here;
+        ScriptedPrompter prompter;
+        Tdmod dm(here.path(), prompter);
+        ASSERT_TRUE(dm.startUp());
+        c.change(dm.Dogs);
+        const auto kept = records(here.path() + QLatin1Char('/') + kMadeDogs);
+        if (c.asked)
+            prompter.answerMessage(QLatin1Char('N'));
+        ShowTransfer reading(dm, prompter);
+        ASSERT_TRUE(reading.openFolder(stick.path()));
+        ASSERT_EQ(reading.receive(), Outcome::Done);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        EXPECT_EQ(prompter.count(QStringLiteral("Your current data for  dogmaster2.dbf  is Newer than the one on disk\r\n"
+                                                "Copy the file ? \r\n\r\nOr Cancel any further copying of files ?")),
+                  c.asked ? 1 : 0);
+        // The other tables made at the start are taken over without a word.
+        EXPECT_EQ(prompter.texts().size(), c.asked ? 2 : 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(records(here.path() + QLatin1Char('/') + kMadeDogs), c.asked ? kept : sent);
+    }
+}
+
+// A table this computer never made is not carried and not told of; one that was here and is
+// gone (its index file left behind) is told, as before.
+TEST(ShowTransfer, ATableGoneFromTheSenderIsToldAndOneNeverMadeIsNot)
+{
+    NewSender from;
+    from.dm.openMail();
+    from.dm.Mail.Close();
+    const QString mail = from.home.path() + QStringLiteral("/userdata/maildb2.dbf");
+    ASSERT_TRUE(QFile::remove(mail));
+    QTemporaryDir stick;
+    ASSERT_EQ(ShowTransfer(from.dm, from.prompter).toFolder(stick.path()), Outcome::Done);
+    EXPECT_EQ(from.prompter.texts(),
+              QStringList({QStringLiteral("Source file\r\n [") + QDir::toNativeSeparators(mail)
+                               + QStringLiteral("] not found!\r\nFile not copied"),
+                           QStringLiteral("All Done!")}));
+    EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("RallyData/maildb2.dbf"))));
+    EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("RallyData/results.dbf"))));
 }
 
 // --- Writing ------------------------------------------------------------------------------------
