@@ -526,6 +526,34 @@ TEST_F(DogsWindow, ChangeOwnerKeepsTheHighlightedOwnerOfTwoWithOneName)
     }
 }
 
+// By keyboard: Alt+Down opens the picker's list (the arrows alone move between boxes under the
+// Page Down preference), Up highlights the other owner of the name, Enter takes it.
+TEST_F(DogsWindow, ChangeOwnerTakesTheOwnerChosenFromTheOpenListByKeyboard)
+{
+    addOwners({{"00005", "Ann", "Smith"}, {"00006", "Ann", "Smith"}});
+    ASSERT_TRUE(dm.Dogs.Go(1));
+    dm.Dogs.Edit();
+    for (const auto& [field, value] : {std::pair{"owner_id", "00006"}, {"first", "Ann"}, {"last", "Smith"}})
+        dm.Dogs.SetString(field, value);
+    dm.Dogs.Post();
+    prompter.clear();
+    auto form = openShown();
+    form->changeOwnerButton()->click();
+    ASSERT_TRUE(form->ownerPickerOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 2000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 2000);
+    EXPECT_EQ(form->ownerPicker()->currentIndex(), 0);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->ownerPickerOpen());
+    EXPECT_EQ(dog(1, "owner_id"), QStringLiteral("00005"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    form->reject();
+}
+
 TEST_F(DogsWindow, ChangeOwnerOffersADeletedOwnerToUndeleteInsteadOfADuplicate)
 {
     addOwners({{"00004", "Eve", "Moss", "", "", true}});
