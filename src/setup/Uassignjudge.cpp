@@ -638,6 +638,8 @@ void TAssignJudgeForm::PickCancelClick()
 {
     pickerPanel_->hide();
     followMode();
+    // The picker's buttons are gone: the focus goes back to Add Judge, not on to Close.
+    add_->setFocus();
 }
 
 void TAssignJudgeForm::PickOkayClick()
@@ -647,6 +649,7 @@ void TAssignJudgeForm::PickOkayClick()
     pickerPanel_->hide();
     if (picker_->currentIndex() < 0) {
         followMode();
+        add_->setFocus();
         return;
     }
     const QString number = paddedJudgeNumber(picker_->currentData().toString());
@@ -661,13 +664,13 @@ void TAssignJudgeForm::PickOkayClick()
     judges_->addItem(line);
     judges_->setCurrentRow(judges_->count() - 1);
     filling_ = false;
-    if (replacing_) {
-        if (write([&] { replaceJudge(dm_.ShwJudges, day_, old, number); }))
-            showJudgeClasses();
-        return;
-    }
-    if (write([&] { addPlaceholder(dm_.ShwJudges, dm_.currentShowNumber, day_, number); }))
+    const bool written = replacing_ ? write([&] { replaceJudge(dm_.ShwJudges, day_, old, number); })
+                                    : write([&] { addPlaceholder(dm_.ShwJudges, dm_.currentShowNumber, day_, number); });
+    if (written)
         showJudgeClasses();
+    // On to the next step, the judge's classes, not on to Close, which a Space would press.
+    QPushButton* next = classes_->isEnabled() ? classes_ : add_;
+    next->setFocus();
 }
 
 void TAssignJudgeForm::DeleteJudgeClick()

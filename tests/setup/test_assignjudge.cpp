@@ -555,6 +555,8 @@ TEST_F(AssignJudgeWindow, TheFirstJudgeOfAnEmptyDayTakesThePlaceOfNoneAssigned)
         EXPECT_EQ(window.judgeList()->currentRow(), 0);
         EXPECT_EQ(texts(window.classList()), QStringList{kNoneAssigned});
         EXPECT_EQ(records(local.dm.ShwJudges), QStringList{"1 00007"});
+        // The focus goes on to the judge's classes, so a Space next never presses Close.
+        EXPECT_EQ(QApplication::focusWidget(), window.classesButton());
     }
 }
 
