@@ -7,10 +7,10 @@
 #include "comms/Uexhslips.h"
 #include "comms/Umailrules.h"
 #include "comms/Ushowlists.h"
-#include "comms/list/Urtfwrite.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
+#include "paperwork/list/Urtfwrite.h"
 
 #include <QDir>
 

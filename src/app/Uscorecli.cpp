@@ -1,8 +1,6 @@
 #include "app/Uscorecli.h"
 
 #include "app/Uclicommon.h"
-#include "comms/list/Ulisting.h"
-#include "comms/list/Urtfwrite.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
@@ -10,6 +8,8 @@
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
 #include "paperwork/labels/Ulabelstock.h"
+#include "paperwork/list/Ulisting.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "paperwork/print/Udayclasses.h"
 #include "scoring/Ucheckin.h"
 #include "scoring/Uresults.h"

@@ -1,9 +1,9 @@
 #include "comms/Uexhndx.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
+#include "paperwork/list/Ulistform.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
 

@@ -12,7 +12,7 @@
 // name wider than the half goes on as many lines as it needs, the title is centred in its line
 // and the skipped line above it, and no line of the full page runs into the page number.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QDialog>

@@ -2,11 +2,11 @@
 
 #include "comms/Uaddrlabels.h"
 #include "comms/Umailrules.h"
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/engine/Ucodepage.h"
+#include "paperwork/list/Ulistform.h"
 #include "tools/Uhelpview.h"
 #include "ui/Ubound.h"
 #include "ui/Ucaptions.h"

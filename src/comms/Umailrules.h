@@ -4,7 +4,7 @@
 // the two listings over it, and what the window counts. The mailing list is a master table of
 // its own (maildb2.dbf); nothing here ever writes to the owners.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

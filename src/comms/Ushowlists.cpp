@@ -1,7 +1,7 @@
 #include "comms/Ushowlists.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
+#include "paperwork/list/Ulistform.h"
 
 #include <memory>
 

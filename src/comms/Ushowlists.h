@@ -8,7 +8,7 @@
 // shown while it counts and lists, and leaves the table at its first record with its
 // hidden-deletes setting as it was. The owners table is read without being moved.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

@@ -3,13 +3,13 @@
 #include "comms/Uconfirm.h"
 #include "comms/Uexhslips.h"
 #include "comms/Umailto.h"
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
 #include "data/engine/Udbf.h"
+#include "paperwork/list/Ulistform.h"
 
 #include <QDir>
 #include <QHBoxLayout>

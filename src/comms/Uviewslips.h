@@ -4,7 +4,7 @@
 // be printed, saved or copied, and sent to the owner through the user's mail program with the
 // dog's slip attached as a PDF.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "entry/Ushwgrid.h"
 
 #include "data/Udatamod.h"
+#include "data/Uentryorders.h"
 #include "data/Uprompter.h"
 #include "data/engine/Udbf.h"
 #include "entry/Uduallist.h"
-#include "entry/Uorders.h"
 #include "ui/Ucaptions.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"

@@ -1,8 +1,8 @@
 #include "masters/Ubreeds.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
+#include "paperwork/list/Ulistform.h"
 #include "tools/Uhelpview.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Uwinpos.h"

@@ -8,8 +8,8 @@
 // The breeds-entered listing counts the open show's entries per breed; it is shown in a
 // TListForm made by newBreedsEnteredForm.
 
-#include "comms/list/Ulisting.h"
 #include "masters/Umasterform.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "masters/Ujudges.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "masters/Ujudglabels.h"
+#include "paperwork/list/Ulistform.h"
 #include "ui/Ubound.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"

@@ -8,8 +8,8 @@
 //
 // The judge address list is shown in a TListForm made by newJudgeListForm.
 
-#include "comms/list/Ulisting.h"
 #include "masters/Umasterform.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

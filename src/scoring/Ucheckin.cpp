@@ -1,11 +1,11 @@
 #include "scoring/Ucheckin.h"
 
-#include "comms/list/Ulisting.h"
 #include "data/Ubookbuild.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "data/Utexts.h"
+#include "paperwork/list/Ulisting.h"
 #include "scoring/Uresults.h"
 
 #include <QHash>

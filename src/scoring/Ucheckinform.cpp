@@ -1,10 +1,10 @@
 #include "scoring/Ucheckinform.h"
 
-#include "comms/list/Ulistform.h"
-#include "comms/list/Ulisting.h"
 #include "data/Udatamod.h"
 #include "data/Ulookups.h"
 #include "data/Uprompter.h"
+#include "paperwork/list/Ulistform.h"
+#include "paperwork/list/Ulisting.h"
 #include "paperwork/print/Udayclasses.h"
 #include "ui/Ucaptions.h"
 #include "ui/Uwinpos.h"

@@ -1,9 +1,9 @@
 #include "scoring/Utitlelist.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Udatamod.h"
 #include "data/Ulookups.h"
 #include "data/Utexts.h"
+#include "paperwork/list/Ulistform.h"
 #include "paperwork/reports/Uclasssheet.h"
 #include "scoring/Uresultscsv.h"
 #include "scoring/Utitles.h"

@@ -6,7 +6,7 @@
 // show, day, class run, score and judge. Shown in a list window (saved as RTF or text, printed
 // through the rich-text printer) and written by quindle-cli.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "setup/Uaddarm.h"
 
 #include "data/Udatamod.h"
+#include "data/Uentryorders.h"
 #include "data/Uprompter.h"
 #include "data/Usettings.h"
 #include "data/engine/Udbf.h"
-#include "entry/Uorders.h"
 #include "setup/Udefaults.h"
 #include "setup/Uteamnumbers.h"
 #include "ui/Ucaptions.h"

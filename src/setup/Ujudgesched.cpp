@@ -1,9 +1,9 @@
 #include "setup/Ujudgesched.h"
 
-#include "comms/list/Ulistform.h"
 #include "data/Ucodes.h"
 #include "data/Udatamod.h"
 #include "data/Utables.h"
+#include "paperwork/list/Ulistform.h"
 #include "setup/Uassignjudge.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 // counted with its class and named on a line of its own under the class's numbers, marked
 // with "**", so it is never lost from the schedule.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "setup/Uteamnumbers.h"
 
 #include "data/Ucodes.h"
+#include "data/Uentryorders.h"
 #include "data/Uprompter.h"
 #include "data/engine/Udbf.h"
-#include "entry/Uorders.h"
 
 #include <QRegularExpression>
 

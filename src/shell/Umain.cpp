@@ -1,6 +1,6 @@
 #include "shell/Umain.h"
 
-#include "entry/Uorders.h"
+#include "data/Uentryorders.h"
 
 #include "data/Udatamod.h"
 #include "data/Udemo.h"
@@ -18,7 +18,6 @@
 #include "comms/Umailing.h"
 #include "comms/Ushowlists.h"
 #include "comms/Uviewslips.h"
-#include "comms/list/Ulistform.h"
 #include "masters/Ubreeds.h"
 #include "masters/Udogs.h"
 #include "masters/Ujudges.h"
@@ -27,6 +26,7 @@
 #include "paperwork/labels/Uarmlab.h"
 #include "paperwork/labels/Ucheckinlab.h"
 #include "paperwork/labels/Uscorelab.h"
+#include "paperwork/list/Ulistform.h"
 #include "paperwork/reports/Uclasscounts.h"
 #include "paperwork/reports/Ugatesheets.h"
 #include "paperwork/reports/Ublankscore.h"

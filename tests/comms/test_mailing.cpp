@@ -2,7 +2,7 @@
 #include "ShowFixture.h"
 #include "comms/Umailing.h"
 #include "comms/Umailrules.h"
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "ui/Ugridmodel.h"
 
 #include <QApplication>

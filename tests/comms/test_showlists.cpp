@@ -1,6 +1,6 @@
 #include "comms/Ushowlists.h"
-#include "comms/list/Ulistform.h"
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Ulistform.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "ShowFixture.h"
 #include "TempDocuments.h"
 

@@ -4,7 +4,7 @@
 
 #include "comms/Umailto.h"
 #include "comms/Uviewslips.h"
-#include "comms/list/Ulistform.h"
+#include "paperwork/list/Ulistform.h"
 #include "ShowFixture.h"
 
 #include <QApplication>

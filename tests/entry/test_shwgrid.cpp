@@ -1,6 +1,6 @@
 #include "ShowFixture.h"
+#include "data/Uentryorders.h"
 #include "entry/Uduallist.h"
-#include "entry/Uorders.h"
 #include "entry/Ushwgrid.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"

@@ -1,7 +1,7 @@
 // Writes a listing as the list windows save it, with every formatting the listings use, for a
 // word processor to read back: rtf_sample OUT.rtf
 
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Urtfwrite.h"
 
 #include <QFile>
 

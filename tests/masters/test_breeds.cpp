@@ -1,5 +1,5 @@
-#include "comms/list/Ulistform.h"
 #include "masters/Ubreeds.h"
+#include "paperwork/list/Ulistform.h"
 #include "ShowFixture.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"

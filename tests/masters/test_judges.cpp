@@ -1,7 +1,7 @@
 #include "ClosingCases.h"
 #include "OwnerTable.h"
-#include "comms/list/Ulistform.h"
 #include "masters/Ujudges.h"
+#include "paperwork/list/Ulistform.h"
 #include "ui/Ubound.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"

@@ -1,7 +1,7 @@
 #include "ShowFixture.h"
 #include "WindowKeys.h"
-#include "comms/list/Ulistform.h"
 #include "data/Ucheckmarks.h"
+#include "paperwork/list/Ulistform.h"
 #include "scoring/Ucheckin.h"
 #include "scoring/Ucheckinform.h"
 #include "scoring/Urallyscore.h"

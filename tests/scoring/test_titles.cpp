@@ -1,9 +1,9 @@
 #include "scoring/Utitles.h"
 
 #include "ShowFixture.h"
-#include "comms/list/Ulistform.h"
 #include "data/Ufolders.h"
 #include "data/Ulookups.h"
+#include "paperwork/list/Ulistform.h"
 #include "paperwork/print/Upagemodel.h"
 #include "scoring/Upostings.h"
 #include "scoring/Uresultscsv.h"

@@ -1,6 +1,6 @@
 #include "ShowFixture.h"
 #include "TempHome.h"
-#include "entry/Uorders.h"
+#include "data/Uentryorders.h"
 #include "setup/Uaddarm.h"
 #include "setup/Uteamnumbers.h"
 #include "ui/Ugridmodel.h"

@@ -1,8 +1,8 @@
 #include "setup/Ujudgesched.h"
 
 #include "ShowFixture.h"
-#include "comms/list/Ulistform.h"
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Ulistform.h"
+#include "paperwork/list/Urtfwrite.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 // the entry that is current in the main window.
 
 #include "ShowFixture.h"
-#include "comms/list/Ulistform.h"
+#include "paperwork/list/Ulistform.h"
 #include "shell/Umain.h"
 
 #include <QAction>

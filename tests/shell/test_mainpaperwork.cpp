@@ -1,5 +1,5 @@
 #include "ShowFixture.h"
-#include "comms/list/Ulistform.h"
+#include "paperwork/list/Ulistform.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/reports/Urecap.h"
 #include "shell/Umain.h"

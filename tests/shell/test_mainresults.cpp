@@ -1,9 +1,9 @@
 #include "ShowFixture.h"
 #include "data/Ufolders.h"
 #include "data/Usettings.h"
+#include "paperwork/list/Ulistform.h"
 #include "scoring/Uresults.h"
 #include "shell/Umain.h"
-#include "comms/list/Ulistform.h"
 
 #include <QAction>
 #include <QDir>

@@ -16,7 +16,7 @@
 // - Each tab-separated piece of a printed line becomes one text item at the x where the text
 //   layout puts it; pieces of blanks only are left out, since they draw nothing.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QMarginsF>

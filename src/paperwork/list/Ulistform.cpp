@@ -1,9 +1,9 @@
-#include "comms/list/Ulistform.h"
+#include "paperwork/list/Ulistform.h"
 
-#include "comms/list/Uprintprogress.h"
-#include "comms/list/Urtfwrite.h"
 #include "data/Uprompter.h"
 #include "data/Usavefile.h"
+#include "paperwork/list/Uprintprogress.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
 #include "tools/Uhelpview.h"

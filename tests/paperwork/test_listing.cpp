@@ -1,4 +1,4 @@
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "comms/list/Ulistform.h"
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Ulistform.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "paperwork/print/Upreview.h"
 #include "ScriptedPrompter.h"
 #include "TempDocuments.h"

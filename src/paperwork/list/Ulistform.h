@@ -12,9 +12,9 @@
 // The rich-text printer (Urichprint.h): the listing with its fonts and tab stops under a header
 // and a footer, with a progress window while the job runs.
 
-#include "comms/list/Ulisting.h"
-#include "comms/list/Urichprint.h"
 #include "data/Usettings.h"
+#include "paperwork/list/Ulisting.h"
+#include "paperwork/list/Urichprint.h"
 #include "paperwork/print/Upagemodel.h"
 
 #include <QDialog>

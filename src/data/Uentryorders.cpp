@@ -1,4 +1,4 @@
-#include "entry/Uorders.h"
+#include "data/Uentryorders.h"
 
 #include "data/Uprompter.h"
 #include "data/engine/Udbf.h"

@@ -1,7 +1,7 @@
-#include "comms/list/Ulistform.h"
-#include "comms/list/Uprintprogress.h"
-#include "comms/list/Urichprint.h"
 #include "data/Uprompter.h"
+#include "paperwork/list/Ulistform.h"
+#include "paperwork/list/Uprintprogress.h"
+#include "paperwork/list/Urichprint.h"
 #include "ScriptedPrompter.h"
 #include "TempHome.h"
 

@@ -8,7 +8,7 @@
 // and every other character as \uN? (one "?" for readers without Unicode). Fonts other than
 // Arial and Courier New are written as Arial, the listing's default.
 
-#include "comms/list/Ulisting.h"
+#include "paperwork/list/Ulisting.h"
 
 #include <QByteArray>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "comms/list/Urichprint.h"
+#include "paperwork/list/Urichprint.h"
 
 #include "data/Uprompter.h"
 #include "data/Utoday.h"

@@ -1,5 +1,5 @@
 #include "ShowFixture.h"
-#include "entry/Uorders.h"
+#include "data/Uentryorders.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // without taking the focus, so the window it prints from is not made to compose its listing
 // afresh when the job ends.
 
-#include "comms/list/Urichprint.h"
+#include "paperwork/list/Urichprint.h"
 
 #include <QDialog>
 

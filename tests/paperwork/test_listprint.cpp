@@ -1,4 +1,4 @@
-#include "comms/list/Ulistform.h"
+#include "paperwork/list/Ulistform.h"
 
 #include <gtest/gtest.h>
 

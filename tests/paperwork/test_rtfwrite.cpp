@@ -1,4 +1,4 @@
-#include "comms/list/Urtfwrite.h"
+#include "paperwork/list/Urtfwrite.h"
 #include "tools/Urtfread.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "comms/list/Uprintprogress.h"
+#include "paperwork/list/Uprintprogress.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
