@@ -1,17 +1,16 @@
 #include "comms/Uexhslips.h"
 
 #include "comms/Uconfirm.h"
+#include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Uentryorders.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
-#include "data/Usavefile.h"
 #include "data/Usettings.h"
 #include "data/Utexts.h"
 #include "data/engine/Udbf.h"
 #include "paperwork/print/Upreview.h"
 #include "paperwork/print/Urender.h"
-#include "scoring/Uresultscsv.h"
 #include "ui/Udatasource.h"
 #include "ui/Ugridmodel.h"
 #include "ui/Unavbar.h"
@@ -381,7 +380,7 @@ ConfirmationFiles writeConfirmations(Tdmod& dm, const QString& outDir)
 
     QSet<QString> taken;  // lower-cased: some file systems do not tell case apart
     taken.insert(kMailMergeFile.toLower());
-    QByteArray csv = scoring::csvRecord({QStringLiteral("owner"), QStringLiteral("email"), QStringLiteral("file")});
+    std::vector<QStringList> mailMerge;
     for (const Exhibitor& e : exhibitors) {
         const QString stem = safeFileStem(e.last + QLatin1Char(' ') + e.first + QLatin1Char(' ') + e.ownerId);
         QString name = stem + QStringLiteral(".pdf");
@@ -411,10 +410,10 @@ ConfirmationFiles writeConfirmations(Tdmod& dm, const QString& outDir)
             result.withoutEmail << displayName(e) + QStringLiteral(", \"") + e.email
                                        + QStringLiteral("\" is not an e-mail address");
         else
-            csv += scoring::csvRecord({(e.first + QLatin1Char(' ') + e.last).trimmed(), e.email, path});
+            mailMerge.push_back({(e.first + QLatin1Char(' ') + e.last).trimmed(), e.email, path});
     }
     const QString csvPath = QDir(folder).filePath(kMailMergeFile);
-    if (!saveWholeFile(csvPath, csv)) {
+    if (!csvfile::writeCsvFile(csvPath, {QStringLiteral("owner"), QStringLiteral("email"), QStringLiteral("file")}, mailMerge)) {
         result.error = csvPath + QStringLiteral(": cannot be written");
         return result;
     }

@@ -1,10 +1,12 @@
 #include "data/Ucsvfile.h"
 
+#include "data/Usavefile.h"
 #include "data/engine/Ucodepage.h"
 
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <csv.h>
@@ -156,8 +158,7 @@ std::optional<char> separatorOf(QByteArrayView text)
 // it is on; a field is handed over on the line it ends on, and the line breaks a quoted field
 // holds tell how many lines earlier it began.
 struct Parse {
-    CsvTable table;
-    bool headerRead = false;
+    std::vector<CsvRecord> records;
     QStringList fields;
     int line = 1;
     int fieldLine = 0;   // where the last field handed over began
@@ -177,17 +178,23 @@ void takeField(void* data, std::size_t size, void* state)
 void takeRecord(int, void* state)
 {
     auto* p = static_cast<Parse*>(state);
-    if (!p->headerRead) {
-        p->headerRead = true;
-        for (qsizetype i = 0; i < p->fields.size(); ++i) {
-            const QString name = p->fields[i].trimmed();
-            p->table.header << (name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : name);
-        }
-    } else {
-        p->table.rows.push_back(p->fields);
-        p->table.lines.push_back(p->recordLine);
-    }
+    p->records.push_back({p->recordLine, p->fields});
     p->fields.clear();
+}
+
+// Why libcsv stopped at `c`. Strict parsing stops only at a quote inside a field that does not
+// start with one, or at something other than a separator or a line end after the closing quote
+// of one that does.
+CsvFault::Kind faultOf(csv_parser& parser, char c)
+{
+    switch (csv_error(&parser)) {
+    case CSV_EPARSE:
+        return c == '"' && !parser.quoted ? CsvFault::Kind::QuoteInField : CsvFault::Kind::TextAfterQuote;
+    case CSV_ENOMEM:
+        return CsvFault::Kind::NoMemory;
+    default:
+        return CsvFault::Kind::TooLarge;
+    }
 }
 
 QString notCsv(const QString& why)
@@ -195,18 +202,22 @@ QString notCsv(const QString& why)
     return QStringLiteral("is not a sound CSV file: ") + why;
 }
 
-// Why libcsv stopped at `c` on `line`. Strict parsing stops only at a quote inside a field that
-// does not start with one, or at something other than a separator or a line end after the
-// closing quote of one that does.
-QString parseFault(csv_parser& parser, char c, int line)
+QString faultText(const CsvFault& fault)
 {
-    if (csv_error(&parser) != CSV_EPARSE)
-        return notCsv(QStringLiteral("line %1 holds a field too large to read").arg(line));
-    if (c == '"' && !parser.quoted)
-        return notCsv(QStringLiteral("line %1 has a quote inside a field that does not start with one").arg(line));
-    return notCsv(QStringLiteral("line %1 has text after the closing quote of a field "
-                                 "(a quote inside a quoted field is written twice)")
-                      .arg(line));
+    switch (fault.kind) {
+    case CsvFault::Kind::QuoteInField:
+        return notCsv(QStringLiteral("line %1 has a quote inside a field that does not start with one").arg(fault.line));
+    case CsvFault::Kind::TextAfterQuote:
+        return notCsv(QStringLiteral("line %1 has text after the closing quote of a field "
+                                     "(a quote inside a quoted field is written twice)")
+                          .arg(fault.line));
+    case CsvFault::Kind::QuoteNeverClosed:
+        return notCsv(QStringLiteral("a quote opened on line %1 is never closed").arg(fault.line));
+    case CsvFault::Kind::TooLarge:
+    case CsvFault::Kind::NoMemory:
+        break;
+    }
+    return notCsv(QStringLiteral("line %1 holds a field too large to read").arg(fault.line));
 }
 
 class Parser {
@@ -227,6 +238,33 @@ private:
 
 }  // namespace
 
+std::variant<std::vector<CsvRecord>, CsvFault> parseCsv(QByteArrayView text, char separator, int firstLine)
+{
+    Parse state;
+    state.line = firstLine;
+    Parser parser(separator);
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype next = nextLineStart(text, at);
+        const auto length = static_cast<std::size_t>(next - at);
+        const std::size_t taken = csv_parse(parser.get(), text.data() + at, length, takeField, takeRecord, &state);
+        if (taken != length) {
+            const CsvFault::Kind kind = faultOf(*parser.get(), text[at + static_cast<qsizetype>(taken)]);
+            return CsvFault{kind, state.line, state.line};
+        }
+        if (isLineBreakAt(text, next - 1))
+            ++state.line;
+        at = next;
+    }
+    if (csv_fini(parser.get(), takeField, takeRecord, &state) != 0) {
+        // libcsv refuses a quoted field left open without handing it over; finishing once more
+        // without that check does, and the field's line breaks tell where its quote opened.
+        csv_set_opts(parser.get(), CSV_STRICT);
+        csv_fini(parser.get(), takeField, takeRecord, &state);
+        return CsvFault{CsvFault::Kind::QuoteNeverClosed, state.fieldLine, state.recordLine};
+    }
+    return std::move(state.records);
+}
+
 std::variant<CsvTable, QString> readCsv(const QByteArray& bytes)
 {
     auto decoded = toUtf8(bytes);
@@ -238,14 +276,14 @@ std::variant<CsvTable, QString> readCsv(const QByteArray& bytes)
         return QStringLiteral("is not a text file");
 
     // Blank lines before the header are no part of the table.
-    Parse state;
+    int line = 1;
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype next = nextLineStart(text, start);
         if (!isBlank(text.sliced(start, next - start)))
             break;
         start = next;
-        ++state.line;
+        ++line;
     }
     if (start == text.size())
         return QStringLiteral("is empty");
@@ -253,29 +291,27 @@ std::variant<CsvTable, QString> readCsv(const QByteArray& bytes)
     if (!separator)
         return QStringLiteral("has no header row: its first line holds no comma, semicolon or tab");
 
-    Parser parser(*separator);
-    for (qsizetype at = start; at < text.size();) {
-        const qsizetype next = nextLineStart(text, at);
-        const auto length = static_cast<std::size_t>(next - at);
-        const std::size_t taken = csv_parse(parser.get(), text.data() + at, length, takeField, takeRecord, &state);
-        if (taken != length)
-            return parseFault(*parser.get(), text[at + static_cast<qsizetype>(taken)], state.line);
-        if (isLineBreakAt(text, next - 1))
-            ++state.line;
-        at = next;
+    auto parsed = parseCsv(text.sliced(start), *separator, line);
+    if (const auto* fault = std::get_if<CsvFault>(&parsed))
+        return faultText(*fault);
+    CsvTable table;
+    bool headerRead = false;
+    for (CsvRecord& record : std::get<std::vector<CsvRecord>>(parsed)) {
+        if (headerRead) {
+            table.rows.push_back(std::move(record.fields));
+            table.lines.push_back(record.line);
+            continue;
+        }
+        headerRead = true;
+        for (qsizetype i = 0; i < record.fields.size(); ++i) {
+            const QString name = record.fields[i].trimmed();
+            table.header << (name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : name);
+        }
     }
-    if (csv_fini(parser.get(), takeField, takeRecord, &state) != 0) {
-        // libcsv refuses a quoted field left open without handing it over; finishing once more
-        // without that check does, and the field's line breaks tell where its quote opened.
-        csv_set_opts(parser.get(), CSV_STRICT);
-        csv_fini(parser.get(), takeField, takeRecord, &state);
-        return notCsv(QStringLiteral("a quote opened on line %1 is never closed").arg(state.fieldLine));
-    }
-
-    state.table.separator = QLatin1Char(*separator);
-    state.table.encoding = utf8.encoding;
-    state.table.strayBytes = std::move(utf8.strays);
-    return std::move(state.table);
+    table.separator = QLatin1Char(*separator);
+    table.encoding = utf8.encoding;
+    table.strayBytes = std::move(utf8.strays);
+    return table;
 }
 
 QString encodingText(const CsvTable& table)
@@ -294,6 +330,42 @@ QString encodingText(const CsvTable& table)
         .arg(bytes)
         .arg(bytes == 1 ? QString() : QStringLiteral("s"), lines.size() == 1 ? QString() : QStringLiteral("s"),
              lines.join(QStringLiteral(", ")));
+}
+
+QString csvText(const QString& text)
+{
+    // A number, a sign before it included, is read as that number and never as a formula.
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStarts.contains(text.front()) || number.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+QByteArray csvRecord(const QStringList& fields)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        const QByteArray field = csvText(fields.at(i)).toUtf8();
+        if (field.contains(',') || field.contains('"') || field.contains('\r') || field.contains('\n')) {
+            QByteArray quoted = field;
+            quoted.replace("\"", "\"\"");
+            line += '"' + quoted + '"';
+        } else {
+            line += field;
+        }
+    }
+    return line + "\r\n";
+}
+
+bool writeCsvFile(const QString& path, const QStringList& header, const std::vector<QStringList>& records)
+{
+    QByteArray bytes = csvRecord(header);
+    for (const QStringList& record : records)
+        bytes += csvRecord(record);
+    return saveWholeFile(path, bytes);
 }
 
 std::variant<CsvTable, QString> readCsvFile(const QString& path)

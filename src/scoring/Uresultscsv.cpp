@@ -1,17 +1,16 @@
 #include "scoring/Uresultscsv.h"
 
 #include "data/Ucodes.h"
+#include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "data/Uprompter.h"
-#include "data/Usavefile.h"
 #include "data/Usettings.h"
 #include "scoring/Uscorerules.h"
 #include "scoring/Utitles.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -140,10 +139,7 @@ private:
 
 QString writeCsv(const QString& path, const QStringList& header, const std::vector<QStringList>& records)
 {
-    QByteArray bytes = csvRecord(header);
-    for (const QStringList& record : records)
-        bytes += csvRecord(record);
-    if (!saveWholeFile(path, bytes))
+    if (!csvfile::writeCsvFile(path, header, records))
         return QStringLiteral("The file %1 could not be written.").arg(path);
     return QString();
 }
@@ -179,34 +175,6 @@ QHash<QString, QString> registeredNames(const dbf::TTzDbf& entries)
         fromDeleted.insert(key, deleted);
     }
     return names;
-}
-
-QString csvText(const QString& text)
-{
-    // A number, a sign before it included, is read as that number and never as a formula.
-    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (text.isEmpty() || !formulaStarts.contains(text.front()) || number.match(text).hasMatch())
-        return text;
-    return QLatin1Char('\'') + text;
-}
-
-QByteArray csvRecord(const QStringList& fields)
-{
-    QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        const QByteArray field = csvText(fields.at(i)).toUtf8();
-        if (field.contains(',') || field.contains('"') || field.contains('\r') || field.contains('\n')) {
-            QByteArray quoted = field;
-            quoted.replace("\"", "\"\"");
-            line += '"' + quoted + '"';
-        } else {
-            line += field;
-        }
-    }
-    return line + "\r\n";
 }
 
 QString writeResultsCsv(Tdmod& dm, const QString& path, int* rowsWritten)

@@ -2,11 +2,10 @@
 
 // The open show's results as CSV files for a spreadsheet or the club's records: every result
 // row with its names, judge and run time in seconds, and a per-day count of each class run for
-// the trial report. Both are UTF-8 without a byte-order mark, quoted as RFC 4180 says, lines
-// ended CRLF, with no cell a spreadsheet would take for a formula. The results table is read as it is on disk: a table held open by the score
-// window keeps its filter, order, position and any edit in progress.
+// the trial report, both written as data/Ucsvfile writes CSV. The results table is read as it is
+// on disk: a table held open by the score window keeps its filter, order, position and any edit
+// in progress.
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -18,15 +17,6 @@ class TTzDbf;
 }
 
 namespace scoring {
-
-// A cell as a spreadsheet must read it: text that begins with "=", "+", "-", "@", a tab or a
-// CR (which a spreadsheet would run as a formula) gets a leading "'"; a plain number, a sign
-// before it included, is left as it is.
-QString csvText(const QString& text);
-
-// One CSV record, every field made safe by csvText: fields holding a comma, a quote, a CR or an
-// LF are quoted with their quotes doubled; the record ends CRLF.
-QByteArray csvRecord(const QStringList& fields);
 
 // The registered name of each entry by registeredNameKey(team number, registration number), read
 // without moving the entry table; empty for a closed table. An entry not marked deleted wins

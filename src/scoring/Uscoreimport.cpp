@@ -1,12 +1,11 @@
 #include "scoring/Uscoreimport.h"
 
 #include "data/Ucodes.h"
+#include "data/Ucsvfile.h"
 #include "data/Udatamod.h"
 #include "data/Ufolders.h"
 #include "scoring/Uresults.h"
 #include "scoring/Uscorerules.h"
-
-#include <csv.h>
 
 #include <QFile>
 #include <QHash>
@@ -14,6 +13,8 @@
 
 #include <array>
 #include <optional>
+#include <variant>
+#include <vector>
 
 namespace scoring {
 
@@ -22,72 +23,23 @@ namespace {
 // A score file is a page of numbers; anything this big is something else.
 constexpr qint64 kLargestFile = 8 * 1024 * 1024;
 
-struct CsvLine {
-    int line = 0;
-    QStringList fields;
-};
-
-struct CsvFile {
-    std::vector<CsvLine> records;
-    QString error;
-};
-
-// What libcsv hands over while it parses, and the line each record starts on. libcsv leaves
-// blanks and line ends between records alone, so a record starts at the first other byte.
-struct ParseState {
-    std::vector<CsvLine> records;
-    QStringList fields;
-    int line = 1;
-    int recordLine = 0;  // 0 between records
-};
-
-void takeField(void* data, size_t size, void* state)
+// Read strictly as RFC 4180 has it, comma between values: a quote out of place or a quoted
+// value left open is not CSV. A UTF-8 byte-order mark (spreadsheets write one) is passed over.
+std::variant<std::vector<csvfile::CsvRecord>, QString> parseScores(const QByteArray& bytes, const QString& path)
 {
-    auto* s = static_cast<ParseState*>(state);
-    s->fields << QString::fromUtf8(static_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-
-void takeRecord(int, void* state)
-{
-    auto* s = static_cast<ParseState*>(state);
-    s->records.push_back({s->recordLine, s->fields});
-    s->fields.clear();
-    s->recordLine = 0;
-}
-
-// Strict RFC 4180 parsing by libcsv: a quote out of place or a quoted field left open is not
-// CSV. A UTF-8 byte-order mark (spreadsheets write one) is passed over.
-CsvFile parseCsv(QByteArray bytes, const QString& path)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    csv_parser parser{};
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return {{}, QStringLiteral("The file %1 could not be read: out of memory.").arg(path)};
-    ParseState state;
-    const auto notCsv = [&](int line) {
-        const int code = csv_error(&parser);
-        const QString why = code == CSV_EPARSE ? QStringLiteral("a quote is out of place or a quoted value is not closed")
-                                               : QString::fromLatin1(csv_strerror(code));
-        return QStringLiteral("The file %1 is not a CSV file: line %2: %3.").arg(path).arg(line).arg(why);
-    };
-    CsvFile file;
-    for (qsizetype i = 0; i < bytes.size() && file.error.isEmpty(); ++i) {
-        const char c = bytes.at(i);
-        const bool between = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        if (state.recordLine == 0 && !between)
-            state.recordLine = state.line;
-        if (csv_parse(&parser, &c, 1, takeField, takeRecord, &state) != 1)
-            file.error = notCsv(state.line);
-        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
-            ++state.line;
-    }
-    if (file.error.isEmpty() && csv_fini(&parser, takeField, takeRecord, &state) != 0)
-        file.error = notCsv(state.recordLine > 0 ? state.recordLine : state.line);
-    csv_free(&parser);
-    if (file.error.isEmpty())
-        file.records = std::move(state.records);
-    return file;
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    auto parsed = csvfile::parseCsv(text, ',');
+    const auto* fault = std::get_if<csvfile::CsvFault>(&parsed);
+    if (fault == nullptr)
+        return std::move(std::get<std::vector<csvfile::CsvRecord>>(parsed));
+    using Kind = csvfile::CsvFault::Kind;
+    const QString why = fault->kind == Kind::TooLarge   ? QStringLiteral("data size too large")
+                        : fault->kind == Kind::NoMemory ? QStringLiteral("memory exhausted while increasing buffer size")
+                                                        : QStringLiteral("a quote is out of place or a quoted value is not closed");
+    const int line = fault->kind == Kind::QuoteNeverClosed ? fault->recordLine : fault->line;
+    return QStringLiteral("The file %1 is not a CSV file: line %2: %3.").arg(path).arg(line).arg(why);
 }
 
 enum Column { Team, Score, RunTime, Tie };
@@ -302,19 +254,20 @@ ScoreImportReport importScores(Tdmod& dm, int day, const QString& classKey, cons
         return report;
     }
     input.close();
-    CsvFile file = parseCsv(bytes, path);
-    if (!file.error.isEmpty()) {
-        report.error = file.error;
+    auto parsed = parseScores(bytes, path);
+    if (const auto* why = std::get_if<QString>(&parsed)) {
+        report.error = *why;
         return report;
     }
-    if (file.records.empty()) {
+    const std::vector<csvfile::CsvRecord>& records = std::get<std::vector<csvfile::CsvRecord>>(parsed);
+    if (records.empty()) {
         report.error = QStringLiteral("The file %1 is empty: its first line must name the four columns Team #, "
                                       "Score, Run Time and Tie.")
                            .arg(path);
         return report;
     }
     std::array<int, kColumns> at{};
-    report.error = readHeader(file.records.front().fields, at, path);
+    report.error = readHeader(records.front().fields, at, path);
     if (!report.error.isEmpty())
         return report;
 
@@ -329,8 +282,8 @@ ScoreImportReport importScores(Tdmod& dm, int day, const QString& classKey, cons
     const ImportHook hook(results, told);
     QHash<int, int> lineOfRow;  // record -> the line that gave it
 
-    for (std::size_t i = 1; i < file.records.size(); ++i) {
-        const CsvLine& record = file.records[i];
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const csvfile::CsvRecord& record = records[i];
         bool blank = true;
         for (const QString& f : record.fields)
             blank = blank && f.trimmed().isEmpty();

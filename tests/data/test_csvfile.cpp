@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using csvfile::CsvTable;
+using csvfile::csvRecord;
 using csvfile::readCsv;
 using csvfile::readCsvFile;
 
@@ -324,4 +325,79 @@ TEST_F(CsvFile, RefusalsStartWithThePath)
     }
     // A file of exactly the largest size is read (its padding is NUL bytes, so not as text).
     EXPECT_EQ(refusalOf(readCsvFile(atLimit)), QDir::toNativeSeparators(atLimit) + QStringLiteral(" is not a text file"));
+}
+
+TEST(CsvRecord, QuotesOnlyFieldsThatNeedItAndEndsLinesCrLf)
+{
+    struct Case {
+        QString field;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plain"), "plain"},
+        {QString(), ""},
+        {QStringLiteral("Smith, Jr."), "\"Smith, Jr.\""},
+        {QStringLiteral("Ch. \"Lucky\""), "\"Ch. \"\"Lucky\"\"\""},
+        {QStringLiteral("two\nlines"), "\"two\nlines\""},
+        {QStringLiteral("cr\ronly"), "\"cr\ronly\""},
+        {QStringLiteral("Zoë Müller"), "Zo\xC3\xAB M\xC3\xBCller"},
+        {QStringLiteral("  blanks kept "), "  blanks kept "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_EQ(csvRecord({c.field}), c.written + "\r\n");
+        EXPECT_EQ(csvRecord({QStringLiteral("a"), c.field, QStringLiteral("b")}), "a," + c.written + ",b\r\n");
+    }
+    EXPECT_EQ(csvRecord({}), "\r\n");
+}
+
+// A name typed as a formula reaches the spreadsheet as text; numbers stay numbers.
+TEST(CsvRecord, CellsASpreadsheetWouldRunAsFormulasAreWrittenAsText)
+{
+    struct Case {
+        QString field;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://evil.example/x\",\"click\")"),
+         "\"'=HYPERLINK(\"\"http://evil.example/x\"\",\"\"click\"\")\""},
+        {QStringLiteral("+1+cmd|' /C calc'!A0"), "'+1+cmd|' /C calc'!A0"},
+        {QStringLiteral("-2+3"), "'-2+3"},
+        {QStringLiteral("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
+        {QStringLiteral("\t=1"), "'\t=1"},
+        {QStringLiteral("\r=1"), "\"'\r=1\""},
+        {QStringLiteral("-"), "'-"},
+        {QStringLiteral("-25.50"), "-25.50"},
+        {QStringLiteral("+7"), "+7"},
+        {QStringLiteral("Smith-Jones"), "Smith-Jones"},
+        {QStringLiteral("a=b"), "a=b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_EQ(csvRecord({c.field}), c.written + "\r\n");
+    }
+}
+
+// What the writer writes, the reader reads back as it was given, bar the mark that keeps a
+// formula from running.
+TEST(CsvRecord, WrittenRecordsReadBackWhole)
+{
+    const QStringList header{QStringLiteral("name"), QStringLiteral("note"), QStringLiteral("sum")};
+    const std::vector<QStringList> records{
+        {QStringLiteral("Smith, Jr."), QStringLiteral("Ch. \"Lucky\"\r\nsecond line"), QStringLiteral("-25.50")},
+        {QStringLiteral("Zoë"), QString(), QStringLiteral("=1+1")},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(csvfile::writeCsvFile(path, header, records));
+    const auto read = readCsvFile(path);
+    ASSERT_TRUE(std::holds_alternative<CsvTable>(read)) << std::get<QString>(read).toStdString();
+    const CsvTable& table = std::get<CsvTable>(read);
+    EXPECT_EQ(table.header, header);
+    ASSERT_EQ(table.rows.size(), 2U);
+    EXPECT_EQ(table.rows[0], records[0]);
+    EXPECT_EQ(table.rows[1], (QStringList{QStringLiteral("Zoë"), QString(), QStringLiteral("'=1+1")}));
+    EXPECT_EQ(table.lines, (std::vector<int>{2, 4}));
+    EXPECT_EQ(table.encoding, QStringLiteral("UTF-8"));
 }

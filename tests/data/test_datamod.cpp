@@ -4,6 +4,7 @@
 #include "data/Umissing.h"
 #include "data/Utables.h"
 #include "data/Utoday.h"
+#include "data/engine/Udisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,13 @@
 #include <tuple>
 
 namespace {
+
+// Takes every name a new file for path could be written under first, so it cannot be saved.
+void blockTemporaryFiles(const QString& path)
+{
+    for (int n = 1; n <= dbf::disk::kTemporaryNames; ++n)
+        QDir().mkpath(QString::fromStdString(dbf::disk::temporaryName(path.toStdString(), n)));
+}
 
 const QString kFirstVersion = QStringLiteral(
     "SORRY!!!  I CANNOT open a Version 1x show file.;;If you need to access this data, you must use your;"
@@ -507,7 +515,7 @@ TEST(DataModule, AShowOpensWhenItsIndexFileCannotBeSaved)
     plan.open = false;
     ShowFixture f(plan);
     const QString index = f.dm.folders().indexes() + QStringLiteral("Show-00007-03-15-2008.mdx");
-    QDir().mkpath(index + QStringLiteral(".~tmp"));  // where the new index would be written
+    blockTemporaryFiles(index);
     EXPECT_EQ(f.dm.openShowFile(f.showFile()), Tdmod::OpenShow::Opened);
     EXPECT_EQ(f.dm.TzDbf1.CurrentTag(), "NAME");
     EXPECT_EQ(f.dm.TzDbf1.RecNo(), 2);
@@ -529,7 +537,7 @@ TEST(DataModule, StartUpOnAFullDiskTellsOfTheIndexFilesInOneBox)
     const QStringList indexes{QStringLiteral("dogmaster2.mdx"), QStringLiteral("Owners2.mdx"), QStringLiteral("breeds.mdx"),
                               QStringLiteral("shwdates2.mdx")};
     for (const QString& index : indexes)
-        QDir().mkpath(home.path() + QStringLiteral("/indexs/") + index + QStringLiteral(".~tmp"));
+        blockTemporaryFiles(home.path() + QStringLiteral("/indexs/") + index);
     ScriptedPrompter prompter;
     Tdmod dm(home.path(), prompter);
     ASSERT_TRUE(dm.startUp());

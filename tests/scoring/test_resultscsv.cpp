@@ -109,57 +109,6 @@ protected:
 
 }  // namespace
 
-TEST(CsvRecord, QuotesOnlyFieldsThatNeedItAndEndsLinesCrLf)
-{
-    struct Case {
-        QString field;
-        QByteArray written;
-    };
-    const Case cases[] = {
-        {QStringLiteral("plain"), "plain"},
-        {QString(), ""},
-        {QStringLiteral("Smith, Jr."), "\"Smith, Jr.\""},
-        {QStringLiteral("Ch. \"Lucky\""), "\"Ch. \"\"Lucky\"\"\""},
-        {QStringLiteral("two\nlines"), "\"two\nlines\""},
-        {QStringLiteral("cr\ronly"), "\"cr\ronly\""},
-        {QStringLiteral("Zoë Müller"), "Zo\xC3\xAB M\xC3\xBCller"},
-        {QStringLiteral("  blanks kept "), "  blanks kept "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field.toStdString());
-        EXPECT_EQ(csvRecord({c.field}), c.written + "\r\n");
-        EXPECT_EQ(csvRecord({QStringLiteral("a"), c.field, QStringLiteral("b")}), "a," + c.written + ",b\r\n");
-    }
-    EXPECT_EQ(csvRecord({}), "\r\n");
-}
-
-// A name typed as a formula reaches the spreadsheet as text; numbers stay numbers.
-TEST(CsvRecord, CellsASpreadsheetWouldRunAsFormulasAreWrittenAsText)
-{
-    struct Case {
-        QString field;
-        QByteArray written;
-    };
-    const Case cases[] = {
-        {QStringLiteral("=HYPERLINK(\"http://evil.example/x\",\"click\")"),
-         "\"'=HYPERLINK(\"\"http://evil.example/x\"\",\"\"click\"\")\""},
-        {QStringLiteral("+1+cmd|' /C calc'!A0"), "'+1+cmd|' /C calc'!A0"},
-        {QStringLiteral("-2+3"), "'-2+3"},
-        {QStringLiteral("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
-        {QStringLiteral("\t=1"), "'\t=1"},
-        {QStringLiteral("\r=1"), "\"'\r=1\""},
-        {QStringLiteral("-"), "'-"},
-        {QStringLiteral("-25.50"), "-25.50"},
-        {QStringLiteral("+7"), "+7"},
-        {QStringLiteral("Smith-Jones"), "Smith-Jones"},
-        {QStringLiteral("a=b"), "a=b"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field.toStdString());
-        EXPECT_EQ(csvRecord({c.field}), c.written + "\r\n");
-    }
-}
-
 TEST(CsvRecord, SummaryGoesBesideTheResults)
 {
     EXPECT_EQ(summaryPathFor(QStringLiteral("/tmp/x.csv")), "/tmp/x-summary.csv");

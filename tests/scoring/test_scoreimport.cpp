@@ -153,6 +153,8 @@ TEST_F(ScoreImport, AFileThatIsNotAGoodScoreFileWritesNothing)
         {"blank lines only", "\r\n  \r\n", "is empty"},
         {"quote left open", "Team #,Score,Run Time,Tie\r\n101,\"195,1.00.0,\r\n", "is not a CSV file: line 2:"},
         {"quote inside a value", "Team #,Score,Run Time,Tie\r\n\r\n101,19\"5,,\r\n", "is not a CSV file: line 3:"},
+        {"quote left open on a later line of its record", "Team #,Score,Run Time,Tie\r\n101,\"19\r\n5\",\"1.00.0,\r\n",
+         "is not a CSV file: line 2: a quote is out of place or a quoted value is not closed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

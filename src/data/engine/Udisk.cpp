@@ -105,40 +105,79 @@ FileIdentity identify(std::FILE* file, const std::string& path)
     return w ? w->identify(path, system) : system;
 }
 
-std::string replaceWhole(const std::string& path, std::string_view bytes)
+std::string temporaryName(const std::string& path, int n)
 {
-    // A name of our own beside the file: one already there (somebody else's, or one a power cut
-    // left) is never written over.
-    std::string temp;
-    std::FILE* out = nullptr;
-    for (int n = 1; !out && n <= 100; ++n) {
-        temp = path + ".tmp" + (n == 1 ? std::string() : std::to_string(n));
-        out = std::fopen(temp.c_str(), "wbx");
-        if (!out && errno != EEXIST)
-            return std::string("cannot be written (") + std::strerror(errno) + ")";
+    return path + ".tmp" + (n == 1 ? std::string() : std::to_string(n));
+}
+
+Replacement::Replacement(const std::string& path) : path_(path)
+{
+    for (int n = 1; !file_ && n <= kTemporaryNames; ++n) {
+        temp_ = temporaryName(path, n);
+        file_ = std::fopen(temp_.c_str(), "wbx");
+        if (!file_ && errno != EEXIST) {
+            fault_ = std::string("cannot be written (") + std::strerror(errno) + ")";
+            return;
+        }
     }
-    if (!out)
-        return "cannot be written (no free name for its temporary file)";
-    tell(Change::Kind::Create, temp);
+    if (!file_) {
+        fault_ = "cannot be written (no free name for its temporary file)";
+        return;
+    }
+    tell(Change::Kind::Create, temp_);
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     // The new file keeps the old one's permissions, as replacing it in place would.
     std::error_code ec;
     const fs::file_status old = fs::status(path, ec);
     if (!ec && fs::exists(old))
-        fs::permissions(temp, old.permissions(), ec);
-    const bool ok = put(out, temp, 0, bytes) && sync(out, temp);
-    if (std::fclose(out) != 0 || !ok) {
-        std::remove(temp.c_str());
+        fs::permissions(temp_, old.permissions(), ec);
+}
+
+Replacement::~Replacement()
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        remove(temp_);
+    }
+}
+
+bool Replacement::put(std::string_view bytes)
+{
+    written_ = written_ && file_ != nullptr && disk::put(file_, temp_, at_, bytes);
+    at_ += bytes.size();
+    return written_;
+}
+
+std::string Replacement::commit()
+{
+    if (file_ == nullptr)
+        return fault_;
+    const bool ok = written_ && sync(file_, temp_);
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!ok || !closed) {
+        remove(temp_);
         return "could not be written completely";
     }
-    const std::string fault = rename(temp, path);
+    const std::string fault = rename(temp_, path_);
     if (!fault.empty()) {
-        std::remove(temp.c_str());
+        remove(temp_);
         return "could not be replaced (" + fault + ")";
     }
+    replaced_ = true;
     // Until its folder is on the disk, a power cut can still bring back the old file.
-    if (!syncFolder(folderOf(path)))
+    if (!syncFolder(folderOf(path_)))
         return "was replaced, but its folder could not be pushed to the disk";
     return {};
+}
+
+std::string replaceWhole(const std::string& path, std::string_view bytes)
+{
+    Replacement out(path);
+    if (!out.fault().empty())
+        return out.fault();
+    out.put(bytes);
+    return out.commit();
 }
 
 }  // namespace dbf::disk

@@ -50,9 +50,45 @@ bool remove(const std::string& path);
 bool syncFolder(const std::string& folder);
 FileIdentity identify(std::FILE* file, const std::string& path);
 
-// Writes a whole file into a temporary file beside path, pushes it to the disk, renames it over
-// path and pushes the folder, so a cut anywhere leaves the old file or the new one, and the new
-// one once this returns. The fault, empty when done; on a fault the old file is as it was.
+// How many names a temporary file beside a file may take, and the nth of them (from 1):
+// "x.tmp", "x.tmp2", ...
+inline constexpr int kTemporaryNames = 100;
+std::string temporaryName(const std::string& path, int n);
+
+// A new file for path, written front to back into a temporary file beside it, which takes
+// path's name only at commit: pushed to the disk, renamed over path, its folder pushed, so a cut
+// anywhere leaves the old file or the new one. The temporary file takes the first free one of
+// the temporary names: one already there (somebody else's, or one a power cut left) is never
+// written over. It keeps the old file's permissions. Dropped before commit, the temporary file
+// goes and the old file is as it was.
+class Replacement {
+public:
+    explicit Replacement(const std::string& path);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Why the temporary file could not be made ("cannot be written (...)"); empty when it was.
+    const std::string& fault() const { return fault_; }
+    // Appends the bytes; false on failure.
+    bool put(std::string_view bytes);
+    // Puts the file in place: the fault, empty when done. Before the rename the old file stays
+    // as it was; replaced() tells whether the new one took its name.
+    std::string commit();
+    bool replaced() const { return replaced_; }
+
+private:
+    std::string path_;
+    std::string temp_;
+    std::string fault_;
+    std::FILE* file_ = nullptr;
+    std::uint64_t at_ = 0;
+    bool written_ = true;
+    bool replaced_ = false;
+};
+
+// Writes a whole file through a Replacement; the new one is in place once this returns. The
+// fault, empty when done; on a fault the old file is as it was.
 std::string replaceWhole(const std::string& path, std::string_view bytes);
 
 }  // namespace dbf::disk

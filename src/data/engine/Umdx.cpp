@@ -6,13 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -192,60 +190,34 @@ std::vector<TagPlan> planTags(const std::vector<MdxTag>& tags, std::size_t& page
     return plans;
 }
 
-// The file under construction: a temporary file beside the target, written front to back,
-// which replaces the target only when commit() finds it whole. Dropped unfinished, it goes.
+// The file under construction, which replaces the target only when commit() finds it whole.
+// Dropped unfinished, it goes.
 class FileOut {
 public:
-    explicit FileOut(const std::string& path) : path_(path), temp_(path + ".~tmp")
+    explicit FileOut(const std::string& path) : path_(path), out_(path)
     {
-        file_ = disk::create(temp_);
-        if (file_ == nullptr)
-            fail(path, "cannot create the temporary file " + std::filesystem::path(temp_).filename().string());
-        std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+        if (!out_.fault().empty())
+            fail(path, out_.fault());
     }
-    ~FileOut()
-    {
-        if (file_ != nullptr) {
-            std::fclose(file_);
-            disk::remove(temp_);
-        }
-    }
-    FileOut(const FileOut&) = delete;
-    FileOut& operator=(const FileOut&) = delete;
 
     void put(const std::string& bytes)
     {
-        if (!disk::put(file_, temp_, at_, bytes))
+        if (!out_.put(bytes))
             fail(path_, "writing the index failed (disk full?)");
-        at_ += bytes.size();
     }
 
     void commit()
     {
-        // Whole on the disk before it takes the old one's name, so a power cut leaves one or the
-        // other, never an empty index under the right name.
-        const bool flushed = disk::sync(file_, temp_);
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!flushed || !closed) {
-            disk::remove(temp_);
-            fail(path_, "writing the index failed (disk full?)");
-        }
-        const std::string fault = disk::rename(temp_, path_);
-        if (!fault.empty()) {
-            disk::remove(temp_);
-            fail(path_, "cannot replace the index: " + fault);
-        }
-        // An index is derived from its table: a folder that cannot be pushed costs at most a rebuild.
-        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-        disk::syncFolder(folder.empty() ? "." : folder.string());
+        // An index is derived from its table: a folder that cannot be pushed once the new index
+        // is in place costs at most a rebuild.
+        const std::string fault = out_.commit();
+        if (!fault.empty() && !out_.replaced())
+            fail(path_, fault);
     }
 
 private:
     std::string path_;
-    std::string temp_;
-    std::FILE* file_ = nullptr;
-    std::uint64_t at_ = 0;
+    disk::Replacement out_;
 };
 
 void writeTagHeader(std::string& block, const MdxTag& tag, const TagPlan& plan, const Date& date)

@@ -1,5 +1,6 @@
 #include "DbfFixture.h"
 #include "data/engine/Udbf.h"
+#include "data/engine/Udisk.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,8 @@ TEST(DamagedTable, AnIndexFileThatCannotBeWrittenLeavesTheOldOneAndTheOrdersWork
     const std::string oldIndex = readBytes(index);
     ASSERT_FALSE(oldIndex.empty());
     // The temporary file the new index is written to cannot be made.
-    std::filesystem::create_directory(index + ".~tmp");
+    for (int n = 1; n <= dbf::disk::kTemporaryNames; ++n)
+        std::filesystem::create_directory(dbf::disk::temporaryName(index, n));
     {
         TTzDbf t;
         t.SetDbfFileName(path);
