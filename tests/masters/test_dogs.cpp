@@ -82,6 +82,16 @@ protected:
         ASSERT_TRUE(dm.Dogs.Go(1));
     }
 
+    // The first dog in record order given to Ann Smith, owner 00006.
+    void giveFirstDogToAnnSmith()
+    {
+        ASSERT_TRUE(dm.Dogs.Go(1));
+        dm.Dogs.Edit();
+        for (const auto& [field, value] : {std::pair{"owner_id", "00006"}, {"first", "Ann"}, {"last", "Smith"}})
+            dm.Dogs.SetString(field, value);
+        dm.Dogs.Post();
+    }
+
     void storeDogs(std::initializer_list<DogRow> rows)
     {
         dbf::TTzDbf& t = dm.Dogs;
@@ -494,11 +504,7 @@ TEST_F(DogsWindow, ChangeOwnerKeepsTheHighlightedOwnerOfTwoWithOneName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        ASSERT_TRUE(dm.Dogs.Go(1));
-        dm.Dogs.Edit();
-        for (const auto& [field, value] : {std::pair{"owner_id", "00006"}, {"first", "Ann"}, {"last", "Smith"}})
-            dm.Dogs.SetString(field, value);
-        dm.Dogs.Post();
+        giveFirstDogToAnnSmith();
         prompter.clear();
         auto form = openShown();
         int newOwnerWindows = 0;
@@ -531,11 +537,7 @@ TEST_F(DogsWindow, ChangeOwnerKeepsTheHighlightedOwnerOfTwoWithOneName)
 TEST_F(DogsWindow, ChangeOwnerTakesTheOwnerChosenFromTheOpenListByKeyboard)
 {
     addOwners({{"00005", "Ann", "Smith"}, {"00006", "Ann", "Smith"}});
-    ASSERT_TRUE(dm.Dogs.Go(1));
-    dm.Dogs.Edit();
-    for (const auto& [field, value] : {std::pair{"owner_id", "00006"}, {"first", "Ann"}, {"last", "Smith"}})
-        dm.Dogs.SetString(field, value);
-    dm.Dogs.Post();
+    giveFirstDogToAnnSmith();
     prompter.clear();
     auto form = openShown();
     form->changeOwnerButton()->click();
