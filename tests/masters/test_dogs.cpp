@@ -82,6 +82,16 @@ protected:
         ASSERT_TRUE(dm.Dogs.Go(1));
     }
 
+    // Every window the form opens modally (the new-owner window) is cancelled and counted.
+    static void cancelAndCount(TDogForm& form, int& opened)
+    {
+        form.setModalRunner([&opened](QDialog& dialog) {
+            ++opened;
+            dialog.reject();
+            return dialog.result();
+        });
+    }
+
     // The first dog in record order given to Ann Smith, owner 00006.
     void giveFirstDogToAnnSmith()
     {
@@ -440,11 +450,7 @@ TEST_F(DogsWindow, ChangeOwnerAsksWhichOwnerATextInsideNamesMeans)
         const QString modifiedBefore = dog(1, "modified");
         auto form = openShown();
         int newOwnerWindows = 0;
-        form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
-            ++newOwnerWindows;
-            dialog.reject();
-            return dialog.result();
-        });
+        cancelAndCount(*form, newOwnerWindows);
         form->changeOwnerButton()->click();
         EXPECT_TRUE(form->ownerPickerOpen());
         EXPECT_TRUE(form->ownerPicker()->isVisible());
@@ -508,11 +514,7 @@ TEST_F(DogsWindow, ChangeOwnerKeepsTheHighlightedOwnerOfTwoWithOneName)
         prompter.clear();
         auto form = openShown();
         int newOwnerWindows = 0;
-        form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
-            ++newOwnerWindows;
-            dialog.reject();
-            return dialog.result();
-        });
+        cancelAndCount(*form, newOwnerWindows);
         form->changeOwnerButton()->click();
         ASSERT_TRUE(form->ownerPickerOpen());
         EXPECT_EQ(form->ownerPicker()->currentText(), QStringLiteral("Smith, Ann"));
@@ -571,11 +573,7 @@ TEST_F(DogsWindow, ChangeOwnerOffersADeletedOwnerToUndeleteInsteadOfADuplicate)
         prompter.clear();
         auto form = openShown();
         int newOwnerWindows = 0;
-        form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
-            ++newOwnerWindows;
-            dialog.reject();
-            return dialog.result();
-        });
+        cancelAndCount(*form, newOwnerWindows);
         form->changeOwnerButton()->click();
         prompter.answerChoice(c.taken);
         type("Moss, Eve");
@@ -642,11 +640,7 @@ TEST_F(DogsWindow, ACancelledNewOwnerLeavesTheDogAsItWas)
     auto form = openShown();
     ASSERT_TRUE(dm.Dogs.Go(2));
     int newOwnerWindows = 0;
-    form->setModalRunner([&newOwnerWindows](QDialog& dialog) {
-        ++newOwnerWindows;
-        dialog.reject();
-        return dialog.result();
-    });
+    cancelAndCount(*form, newOwnerWindows);
     form->changeOwnerButton()->click();
     type("Nobody");
     press(Qt::Key_Return);
